@@ -8,6 +8,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/TimerQueue.h"
+#include "runtime/Event.h"
 
 namespace platform {
 
@@ -24,6 +25,11 @@ struct Services {
     std::filesystem::path installDir;  // the game's assets (read only)
     std::filesystem::path storageDir;  // private storage: progress record, downloaded catalogue
     std::function<void(const std::string&)> log;  // debug log, one plain line per call
+    // The application's "activate" and "deactivate" notifications (window focus,
+    // minimise and restore).
+    runtime::EventDispatcher* application = nullptr;
+    static constexpr const char* ACTIVATE = "activate";
+    static constexpr const char* DEACTIVATE = "deactivate";
 };
 
 Services& services();
