@@ -167,14 +167,15 @@ DisplayNode* Stage::clickAt(Point stagePoint) {
     DisplayNode* target = pick(stagePoint);
     if (!target) return nullptr;
     // Hold the whole chain: a handler may remove (and so free) any of it.
-    std::vector<Ref> chain;
-    for (DisplayNode* n = target; n; n = n->parent()) chain.push_back(n->shared_from_this());
+    // (The stage itself may not be shared-owned; it outlives every click.)
+    std::vector<std::pair<Ref, DisplayNode*>> chain;
+    for (DisplayNode* n = target; n; n = n->parent()) chain.emplace_back(n->weak_from_this().lock(), n);
     Point local = target->globalToLocal(stagePoint);
-    for (auto& n : chain) {
+    for (auto& [keep, n] : chain) {
         MouseEvent e;
         e.target = target;
         e.targetNode = target;
-        e.currentTargetNode = n.get();
+        e.currentTargetNode = n;
         e.stageX = stagePoint.x;
         e.stageY = stagePoint.y;
         e.localX = local.x;

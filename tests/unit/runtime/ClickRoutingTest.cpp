@@ -1,0 +1,188 @@
+// Click routing through the hit test, and bubbling of clicks.
+#include <gtest/gtest.h>
+
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+
+using namespace runtime;
+
+namespace {
+std::shared_ptr<Shape> box(double x, double y, double w, double h) {
+    return Shape::rectangle({x, y, w, h}, Color{0, 0, 1, 1});
+}
+std::shared_ptr<DisplayNode> container(std::string name) {
+    auto n = std::make_shared<DisplayNode>();
+    n->setName(std::move(name));
+    return n;
+}
+
+// A hotspot lying beneath a container that holds a picture and a button child,
+// all covering the point (50, 50):
+//   stage
+//   ├─ hotspot (container with a box)
+//   └─ cover   (container)
+//      ├─ picture (plain box)
+//      └─ button  (container with a box, only over x < 30)
+struct Scene {
+    Stage stage;
+    std::shared_ptr<DisplayNode> hotspot = container("hotspot");
+    std::shared_ptr<DisplayNode> cover = container("cover");
+    std::shared_ptr<DisplayNode> button = container("button");
+    Scene() {
+        hotspot->addChild(box(0, 0, 100, 100));
+        cover->addChild(box(0, 0, 100, 100));
+        button->addChild(box(0, 0, 30, 100));
+        cover->addChild(button);
+        stage.addChild(hotspot);
+        stage.addChild(cover);
+    }
+};
+}  // namespace
+
+TEST(ClickRouting, FlagCombinations) {
+    struct Case {
+        bool coverMouse, coverChildren;
+        const char* onPicture;  // who takes a click at (50, 50): on cover's picture only
+        const char* onButton;   // at (10, 50): on the button over the picture
+    };
+    const Case cases[] = {
+        {true, true, "cover", "button"},       // plain picture routes to its container
+        {true, false, "cover", "cover"},       // the container takes its subtree's clicks as its own
+        {false, true, "hotspot", "button"},    // takes none itself, children still may
+        {false, false, "hotspot", "hotspot"},  // both off: clicks pass through to what lies beneath
+    };
+    for (const auto& c : cases) {
+        Scene s;
+        s.cover->setMouseEnabled(c.coverMouse);
+        s.cover->setChildrenMouseEnabled(c.coverChildren);
+        auto name = [](DisplayNode* n) { return n ? n->name() : std::string("nothing"); };
+        EXPECT_EQ(name(s.stage.pick({50, 50})), c.onPicture) << c.coverMouse << c.coverChildren;
+        EXPECT_EQ(name(s.stage.pick({10, 50})), c.onButton) << c.coverMouse << c.coverChildren;
+    }
+}
+
+TEST(ClickRouting, HiddenTakesNothingAlphaZeroStillTakes) {
+    Scene s;
+    s.cover->setAlpha(0);
+    EXPECT_EQ(s.stage.pick({50, 50}), s.cover.get());
+    s.cover->setVisible(false);
+    EXPECT_EQ(s.stage.pick({50, 50}), s.hotspot.get());
+    s.hotspot->setVisible(false);
+    EXPECT_EQ(s.stage.pick({50, 50}), nullptr);
+}
+
+TEST(ClickRouting, FollowsTheDrawnShapeNotTheBox) {
+    Stage stage;
+    auto ring = container("ring");
+    auto d = std::make_shared<Drawing>();
+    DrawOp op;
+    // A circle of radius 50 around (50, 50), drawn as four Béziers.
+    const double k = 0.5522847498 * 50;
+    op.path = {{PathCommand::Op::MoveTo, {100, 50}},
+               {PathCommand::Op::CurveTo, {100, 50 + k, 50 + k, 100, 50, 100}},
+               {PathCommand::Op::CurveTo, {50 - k, 100, 0, 50 + k, 0, 50}},
+               {PathCommand::Op::CurveTo, {0, 50 - k, 50 - k, 0, 50, 0}},
+               {PathCommand::Op::CurveTo, {50 + k, 0, 100, 50 - k, 100, 50}},
+               {PathCommand::Op::Close, {}}};
+    op.fill.kind = Paint::Kind::Solid;
+    d->ops.push_back(op);
+    d->computeBounds();
+    ring->addChild(std::make_shared<Shape>(d));
+    stage.addChild(ring);
+    EXPECT_EQ(stage.pick({50, 50}), ring.get());
+    EXPECT_EQ(stage.pick({5, 5}), nullptr) << "the corner of the bounding box is outside the circle";
+    // Rotated and scaled, the test follows the transform.
+    ring->setPosition(200, 200);
+    ring->setScale(2);
+    EXPECT_EQ(stage.pick({300, 300}), ring.get());
+    EXPECT_EQ(stage.pick({210, 210}), nullptr);
+}
+
+TEST(ClickRouting, HitAreaReplacesOwnShape) {
+    Stage stage;
+    auto strip = container("strip");
+    auto area = box(0, 0, 110, 405);
+    area->setAlpha(0);
+    strip->addChild(area);
+    strip->addChild(box(10, 10, 20, 20));
+    strip->setHitArea(area);
+    strip->setChildrenMouseEnabled(false);
+    stage.addChild(strip);
+    EXPECT_EQ(stage.pick({100, 400}), strip.get());
+    EXPECT_EQ(stage.pick({20, 20}), strip.get());
+    EXPECT_EQ(stage.pick({120, 20}), nullptr);
+    // A hit area smaller than the drawing wins over the drawing.
+    auto small = container("small");
+    auto smallArea = box(0, 0, 10, 10);
+    small->addChild(box(0, 0, 100, 100));
+    small->addChild(smallArea);
+    small->setHitArea(smallArea);
+    small->setPosition(300, 0);
+    stage.addChild(small);
+    EXPECT_EQ(stage.pick({305, 5}), small.get());
+    EXPECT_EQ(stage.pick({350, 50}), nullptr);
+}
+
+TEST(ClickRouting, ClipRectCutsHitsOff) {
+    Stage stage;
+    auto area = container("roomArea");
+    area->setClipRect(Rect{0, 0, 690, 405});
+    auto wide = container("wide");
+    wide->addChild(box(600, 0, 200, 100));
+    area->addChild(wide);
+    stage.addChild(area);
+    EXPECT_EQ(stage.pick({650, 50}), wide.get());
+    EXPECT_EQ(stage.pick({700, 50}), nullptr);
+}
+
+TEST(ClickBubbling, TargetAndCurrentTargetAndLocalPosition) {
+    Stage stage;
+    auto scene = container("scene");
+    auto door = container("door");
+    door->addChild(box(0, 0, 50, 80));
+    door->setPosition(100, 100);
+    scene->addChild(door);
+    stage.addChild(scene);
+
+    std::vector<std::pair<std::string, std::string>> seen;
+    double lx = -1, ly = -1;
+    auto record = [&](Event& e) {
+        auto& me = static_cast<MouseEvent&>(e);
+        seen.emplace_back(me.targetNode->name(), me.currentTargetNode->name());
+        lx = me.localX;
+        ly = me.localY;
+    };
+    door->addEventListener(MouseEvent::CLICK, record);
+    scene->addEventListener(MouseEvent::CLICK, record);
+    EXPECT_EQ(stage.clickAt({110, 130}), door.get());
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0], (std::pair<std::string, std::string>{"door", "door"}));
+    EXPECT_EQ(seen[1], (std::pair<std::string, std::string>{"door", "scene"}));
+    EXPECT_DOUBLE_EQ(lx, 10);
+    EXPECT_DOUBLE_EQ(ly, 30);
+}
+
+TEST(ClickBubbling, HandlerMayRemoveAndFreeItsOwnNode) {
+    Stage stage;
+    auto room = container("room");
+    auto exit = container("exit");
+    exit->addChild(box(0, 0, 10, 10));
+    room->addChild(exit);
+    stage.addChild(room);
+    bool outerRan = false;
+    std::weak_ptr<DisplayNode> weakRoom = room;
+    exit->addEventListener(MouseEvent::CLICK, [&](Event&) { stage.removeChild(weakRoom.lock().get()); });
+    room->addEventListener(MouseEvent::CLICK, [&](Event&) { outerRan = true; });
+    room.reset();
+    exit.reset();
+    stage.clickAt({5, 5});
+    EXPECT_TRUE(outerRan) << "the click keeps bubbling along the chain it started on";
+    EXPECT_TRUE(weakRoom.expired()) << "and the removed room is freed afterwards";
+}
+
+TEST(ClickRouting, HandCursorFollowsTheTarget) {
+    Scene s;
+    s.button->setHandCursor(true);
+    EXPECT_TRUE(s.stage.handCursorAt({10, 50}));
+    EXPECT_FALSE(s.stage.handCursorAt({50, 50}));
+}
