@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and runs every test:
+#   1. unit tests and scenarios (optimised build),
+#   2. the same under AddressSanitizer + UndefinedBehaviorSanitizer,
+#   3. each fuzz target briefly (clang, libFuzzer),
+#   4. the real window once under Xvfb (it must draw and exit cleanly).
+# Set GLIM_QUICK=1 to run only step 1.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+JOBS=$(nproc)
+export SDL_AUDIODRIVER=dummy
+
+echo "== build and test (release)"
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j "$JOBS"
+ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
+
+if [[ "${GLIM_QUICK:-0}" == 1 ]]; then exit 0; fi
+
+echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIM_SANITIZE=ON -DGLIM_BENCH=OFF >/dev/null
+cmake --build build/asan -j "$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
+
+echo "== fuzz targets (30 s each)"
+CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLIM_FUZZ=ON -DGLIM_BENCH=OFF >/dev/null
+cmake --build build/fuzz -j "$JOBS"
+for f in build/fuzz/tests/fuzz_*; do
+  [[ -x "$f" ]] || continue
+  corpus="tests/fuzz/corpus/$(basename "$f")"
+  mkdir -p "build/fuzz/corpus-$(basename "$f")"
+  args=("build/fuzz/corpus-$(basename "$f")")
+  [[ -d "$corpus" ]] && args+=("$corpus")
+  "$f" -max_total_time=30 -rss_limit_mb=2048 "${args[@]}"
+done
+
+echo "== the real window under Xvfb"
+bash scripts/window-check.sh build/release/glimwarden
+echo "== all tests passed"
