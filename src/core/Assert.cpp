@@ -1,0 +1,5 @@
+#include "core/Assert.h"
+
+void Assert(bool condition, const std::string& message) {
+    if (!condition) throw AssertionError(message);
+}

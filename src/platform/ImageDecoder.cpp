@@ -1,0 +1,195 @@
+#include "platform/ImageDecoder.h"
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/MainThread.h"
+#include "platform/Services.h"
+
+// The implementation is compiled here, static to this file, for the two
+// formats the game uses only.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace platform {
+
+namespace {
+
+ImageDecodeResult failure(std::string message) {
+    return {nullptr, std::move(message)};
+}
+
+// Straight RGBA bytes -> premultiplied ARGB32, rounded as cairo expects.
+std::shared_ptr<runtime::BitmapData> toPremultipliedArgb(const stbi_uc* rgba, int w, int h) {
+    auto bmp = std::make_shared<runtime::BitmapData>();
+    bmp->width = w;
+    bmp->height = h;
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    bmp->pixels.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const stbi_uc* p = rgba + i * 4;
+        const uint32_t a = p[3];
+        auto pm = [a](uint32_t c) { return (c * a + 127) / 255; };
+        bmp->pixels[i] = (a << 24) | (pm(p[0]) << 16) | (pm(p[1]) << 8) | pm(p[2]);
+    }
+    return bmp;
+}
+
+// One background thread serves every asynchronous decode, in order, so a burst
+// of catalogue icons never starts a burst of threads.
+class DecoderThread {
+public:
+    struct Job {
+        std::filesystem::path path;
+        int maxWidth;
+        int maxHeight;
+        MainThreadQueue* queue;
+        ImageDecoder::Callback onDone;
+    };
+
+    static DecoderThread& instance() {
+        static DecoderThread t;
+        return t;
+    }
+
+    void push(Job job) {
+        {
+            std::lock_guard lock(_mutex);
+            _jobs.push_back(std::move(job));
+            if (!_thread.joinable()) _thread = std::thread([this] { run(); });
+        }
+        _wakeWorker.notify_one();
+    }
+
+    void waitIdle() {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
+    }
+
+    ~DecoderThread() {
+        {
+            std::lock_guard lock(_mutex);
+            _stopping = true;
+        }
+        _wakeWorker.notify_one();
+        if (_thread.joinable()) _thread.join();
+    }
+
+private:
+    DecoderThread() = default;
+
+    void run() {
+        std::unique_lock lock(_mutex);
+        for (;;) {
+            _wakeWorker.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+            // At exit the game threads' queues may be gone: what is left is dropped.
+            if (_stopping) return;
+            Job job = std::move(_jobs.front());
+            _jobs.pop_front();
+            _busy = true;
+            lock.unlock();
+
+            auto result = ImageDecoder::decodeFile(job.path, job.maxWidth, job.maxHeight);
+            // The callback goes to the game thread with its result and is
+            // destroyed there, whatever it captured.
+            job.queue->post([onDone = std::move(job.onDone), result = std::move(result)]() mutable {
+                if (onDone) onDone(std::move(result));
+            });
+
+            lock.lock();
+            _busy = false;
+            if (_jobs.empty()) _idle.notify_all();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wakeWorker;
+    std::condition_variable _idle;
+    std::deque<Job> _jobs;
+    bool _busy = false;
+    bool _stopping = false;
+    std::thread _thread;
+};
+
+}  // namespace
+
+ImageDecodeResult ImageDecoder::decodeMemory(const std::uint8_t* data, std::size_t size, const std::string& name,
+                                             int maxWidth, int maxHeight) {
+    if (size == 0) return failure(name + ": empty file");
+    if (size > static_cast<std::size_t>(INT32_MAX)) return failure(name + ": file too large");
+    const int len = static_cast<int>(size);
+
+    int w = 0, h = 0, channels = 0;
+    // The header alone says the size: refuse oversized pictures before allocating.
+    if (!stbi_info_from_memory(data, len, &w, &h, &channels)) {
+        return failure(name + ": not a JPEG or PNG picture (" + stbi_failure_reason() + ")");
+    }
+    if (w <= 0 || h <= 0) return failure(name + ": picture has no pixels");
+    if (w > maxWidth || h > maxHeight) {
+        return failure(name + ": picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                       ", larger than the limit of " + std::to_string(maxWidth) + " x " +
+                       std::to_string(maxHeight));
+    }
+
+    int dw = 0, dh = 0;
+    stbi_uc* rgba = stbi_load_from_memory(data, len, &dw, &dh, &channels, 4);
+    if (!rgba) return failure(name + ": cannot decode picture (" + stbi_failure_reason() + ")");
+    if (dw != w || dh != h) {
+        stbi_image_free(rgba);
+        return failure(name + ": picture size changed while decoding");
+    }
+    auto bmp = toPremultipliedArgb(rgba, dw, dh);
+    stbi_image_free(rgba);
+    return {std::move(bmp), {}};
+}
+
+ImageDecodeResult ImageDecoder::decodeFile(const std::filesystem::path& path, int maxWidth, int maxHeight) {
+    const std::string name = path.string();
+    std::error_code ec;
+    const auto fileSize = std::filesystem::file_size(path, ec);
+    if (ec) return failure(name + ": cannot read file (" + ec.message() + ")");
+    if (fileSize > MAX_FILE_BYTES) {
+        return failure(name + ": file of " + std::to_string(fileSize) + " bytes is larger than the limit of " +
+                       std::to_string(MAX_FILE_BYTES));
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return failure(name + ": cannot open file");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(fileSize));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.gcount() != static_cast<std::streamsize>(bytes.size())) return failure(name + ": cannot read file");
+    return decodeMemory(bytes.data(), bytes.size(), name, maxWidth, maxHeight);
+}
+
+void ImageDecoder::decodeFileAsync(const std::filesystem::path& path, Callback onDone, int maxWidth, int maxHeight,
+                                   MainThreadQueue* queue) {
+    if (!queue) queue = services().mainThread;
+    if (!queue) {
+        log("picture decoding has no game-thread queue; dropped " + path.string());
+        return;
+    }
+    DecoderThread::instance().push({path, maxWidth, maxHeight, queue, std::move(onDone)});
+}
+
+void ImageDecoder::waitIdle() {
+    DecoderThread::instance().waitIdle();
+}
+
+}  // namespace platform
