@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/audio/SdlAudio.h"
+
+using namespace platform;
+
+namespace {
+
+PcmSoundRef makeSound(const std::string& cls, size_t samples, float value = 0.1f) {
+    auto s = std::make_shared<PcmSound>();
+    s->className = cls;
+    s->samples.assign(samples, value);
+    return s;
+}
+
+// Chooses SDL's audio driver for the backends built in one test.
+class DriverScope {
+public:
+    explicit DriverScope(const char* driver) { setenv("SDL_AUDIODRIVER", driver, 1); }
+    ~DriverScope() { unsetenv("SDL_AUDIODRIVER"); }
+};
+
+// Drains the game-thread queue until done() or a generous real-time limit.
+template <class F>
+bool pumpUntil(MainThreadQueue& q, F done) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) return false;
+        q.drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+}  // namespace
+
+TEST(SdlAudio, WithoutDeviceEndsStillArriveOnTheClock) {
+    DriverScope scope("glimwarden-no-such-driver");
+    TimerQueue timers;
+    MainThreadQueue mainThread;
+    SdlAudio audio(timers, mainThread);
+    ASSERT_FALSE(audio.deviceOpen());
+    EXPECT_FALSE(audio.deviceError().empty());
+    int ended = 0;
+    auto id = audio.start(makeSound("t/sounds/A", 2205), 0.7, [&] { ++ended; });  // 50 ms
+    EXPECT_DOUBLE_EQ(audio.volume(id), 0.7);
+    EXPECT_EQ(audio.startLog().back().className, "t/sounds/A");
+    timers.advanceTo(49);
+    EXPECT_EQ(ended, 0);
+    EXPECT_NEAR(audio.positionMs(id), 49.0, 1e-9);
+    timers.advanceTo(50);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(audio.isPlaying(id));
+    EXPECT_TRUE(mainThread.empty());
+}
+
+TEST(SdlAudio, DummyDeviceReportsTheEndOnTheGameThread) {
+    DriverScope scope("dummy");
+    TimerQueue timers;
+    MainThreadQueue mainThread;
+    SdlAudio audio(timers, mainThread);
+    if (!audio.deviceOpen()) GTEST_SKIP() << audio.deviceError();
+    auto gameThread = std::this_thread::get_id();
+    bool ended = false, onGameThread = false;
+    auto id = audio.start(makeSound("t/sounds/A", 2205), 1.0, [&] {
+        ended = true;
+        onGameThread = std::this_thread::get_id() == gameThread;
+    });
+    // The clock does not move, so only the device can end it.
+    ASSERT_TRUE(pumpUntil(mainThread, [&] { return ended; }));
+    EXPECT_TRUE(onGameThread);
+    EXPECT_FALSE(audio.isPlaying(id));
+    EXPECT_FALSE(timers.pending());  // the watchdog was cancelled
+}
+
+TEST(SdlAudio, WatchdogEndsAPlaybackTheDeviceNeverFinishes) {
+    DriverScope scope("dummy");
+    TimerQueue timers;
+    MainThreadQueue mainThread;
+    SdlAudio::Options options;
+    options.watchdogMarginMs = 100;
+    SdlAudio audio(timers, mainThread, options);
+    if (!audio.deviceOpen()) GTEST_SKIP() << audio.deviceError();
+    bool ended = false;
+    audio.start(makeSound("t/sounds/Long", 44100 * 60), 1.0, [&] { ended = true; });  // a minute
+    timers.advanceBy(60000 + 99);
+    EXPECT_FALSE(ended);
+    timers.advanceBy(1);
+    EXPECT_TRUE(ended);
+}
+
+// The "disk" driver writes what the mixer produced to a file: check the mix.
+TEST(SdlAudio, MixesVolumesAndLimitsTheSum) {
+    auto file = std::filesystem::temp_directory_path() / ("glim-sdl-disk-" + std::to_string(::getpid()) + ".raw");
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+    std::vector<float> out;
+    int channels = 0;
+    {
+        DriverScope scope("disk");
+        TimerQueue timers;
+        MainThreadQueue mainThread;
+        SdlAudio audio(timers, mainThread);
+        if (!audio.deviceOpen()) GTEST_SKIP() << audio.deviceError();
+        channels = audio.deviceChannels();
+        int ended = 0;
+        // 0.5 * 0.5 alone, then two full-scale sounds at once (2.0 before the limiter).
+        audio.start(makeSound("t/sounds/Half", 8820, 0.5f), 0.5, [&] { ++ended; });
+        ASSERT_TRUE(pumpUntil(mainThread, [&] { return ended == 1; }));
+        audio.start(makeSound("t/sounds/Full1", 8820, 1.0f), 1.0, [&] { ++ended; });
+        audio.start(makeSound("t/sounds/Full2", 8820, 1.0f), 1.0, [&] { ++ended; });
+        ASSERT_TRUE(pumpUntil(mainThread, [&] { return ended == 3; }));
+    }
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    std::ifstream in(file, std::ios::binary);
+    float f;
+    while (in.read(reinterpret_cast<char*>(&f), sizeof f)) out.push_back(f);
+    std::filesystem::remove(file);
+    ASSERT_GT(channels, 0);
+    ASSERT_FALSE(out.empty());
+    int quarter = 0, limited = 0;
+    float loudest = 0;
+    for (size_t i = 0; i + channels <= out.size(); i += channels) {
+        for (int c = 1; c < channels; ++c) EXPECT_EQ(out[i + c], out[i]);  // mono on every channel
+        if (std::abs(out[i] - 0.25f) < 1e-4f) ++quarter;
+        if (out[i] > 0.95f) ++limited;
+        loudest = std::max(loudest, out[i]);
+    }
+    EXPECT_GT(quarter, 4000);  // most of the first sound at exactly 0.5 x 0.5
+    EXPECT_GT(limited, 4000);  // the doubled sum is held just under full scale
+    EXPECT_LT(loudest, 1.0f);
+}
