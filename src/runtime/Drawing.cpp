@@ -4,18 +4,11 @@
 #include <cmath>
 
 #include "runtime/CairoPaths.h"
+#include "runtime/TextLayout.h"
 
 namespace runtime {
 
-Rect textRunBounds(const DrawOp& op) {
-    const TextRun& t = op.text;
-    // Average advance of DejaVu Sans is a little above half the size; ascent about 0.93.
-    double w = 0.6 * t.fontSize * static_cast<double>(t.text.size());
-    double x = t.x;
-    if (t.anchor == TextRun::Anchor::Middle) x -= w / 2;
-    if (t.anchor == TextRun::Anchor::End) x -= w;
-    return {x, t.y - 0.95 * t.fontSize, w, 1.2 * t.fontSize};
-}
+Rect textRunBounds(const DrawOp& op) { return text::measureRun(op.text); }
 
 void Drawing::computeBounds() {
     // cairo computes exact fill and stroke extents for every op in its own space.

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "runtime/Drawing.h"
 #include "runtime/Geometry.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -43,6 +44,10 @@ public:
     cairo_surface_t* surface() const;
     // Forgets the back buffer contents: the next render repaints everything.
     void invalidate();
+    // Colour of the stage area behind the display tree (white unless set);
+    // the letterbox bars around it are always black.
+    void setStageColor(const Color& color);
+    const Color& stageColor() const;
 
     // Renders the stage once into a PNG of width x height pixels.
     static bool writePng(Stage& stage, int width, int height, const std::filesystem::path& file);

@@ -1,0 +1,89 @@
+#include "runtime/RasterCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace runtime {
+
+IntRect IntRect::intersected(const IntRect& o) const {
+    int l = std::max(x, o.x), t = std::max(y, o.y);
+    int r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());
+    if (r <= l || b <= t) return {};
+    return {l, t, r - l, b - t};
+}
+
+IntRect IntRect::united(const IntRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    int l = std::min(x, o.x), t = std::min(y, o.y);
+    return {l, t, std::max(right(), o.right()) - l, std::max(bottom(), o.bottom()) - t};
+}
+
+IntRect IntRect::around(const Rect& r) {
+    if (r.empty() || !std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.w) || !std::isfinite(r.h))
+        return {};
+    // Clamp far beyond any surface, so huge or far-off nodes cannot overflow int.
+    constexpr double LIMIT = 1 << 28;
+    double l = std::clamp(std::floor(r.x), -LIMIT, LIMIT), t = std::clamp(std::floor(r.y), -LIMIT, LIMIT);
+    double rr = std::clamp(std::ceil(r.right()), -LIMIT, LIMIT), b = std::clamp(std::ceil(r.bottom()), -LIMIT, LIMIT);
+    if (rr <= l || b <= t) return {};
+    return {int(l), int(t), int(rr - l), int(b - t)};
+}
+
+DevicePlacement DevicePlacement::of(const Matrix& m) {
+    DevicePlacement p;
+    auto split = [](double v, int& whole, int& steps) {
+        if (!std::isfinite(v)) v = 0;
+        v = std::clamp(v, -double(1 << 28), double(1 << 28));
+        double f = std::floor(v);
+        int q = int(std::floor((v - f) * SUBPIXEL_STEPS + 0.5));
+        whole = int(f);
+        if (q >= SUBPIXEL_STEPS) {
+            ++whole;
+            q = 0;
+        }
+        steps = q;
+    };
+    split(m.tx, p.ix, p.qx);
+    split(m.ty, p.iy, p.qy);
+    p.raster = {m.a, m.b, m.c, m.d, double(p.qx) / SUBPIXEL_STEPS, double(p.qy) / SUBPIXEL_STEPS};
+    return p;
+}
+
+RasterRef LeafCache::find(const RasterKey& key) const {
+    for (const auto& e : entries)
+        if (e.raster && e.key == key) return e.raster;
+    return nullptr;
+}
+
+void LeafCache::store(const RasterKey& key, RasterRef raster) {
+    // Replace the older of the two entries.
+    int slot = entries[newest].raster ? 1 - newest : newest;
+    entries[slot] = {key, std::move(raster)};
+    newest = slot;
+}
+
+RasterRef SharedRasters::find(const DrawingRef& drawing, const RasterKey& key) {
+    auto [lo, hi] = _map.equal_range(drawing.get());
+    for (auto it = lo; it != hi; ++it) {
+        if (it->second.drawing.lock() != drawing || !it->second.key.samePlacement(key)) continue;
+        if (auto r = it->second.raster.lock()) return r;
+    }
+    return nullptr;
+}
+
+void SharedRasters::store(const DrawingRef& drawing, const RasterKey& key, const RasterRef& raster) {
+    if (_map.size() >= _sweepAt) sweep();
+    _map.emplace(drawing.get(), Entry{drawing, key, raster});
+}
+
+void SharedRasters::sweep() {
+    for (auto it = _map.begin(); it != _map.end();) {
+        if (it->second.raster.expired() || it->second.drawing.expired()) it = _map.erase(it);
+        else ++it;
+    }
+    _sweepAt = std::max<std::size_t>(256, _map.size() * 2);
+}
+
+}  // namespace runtime

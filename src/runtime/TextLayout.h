@@ -1,0 +1,26 @@
+#pragma once
+// Text with pango: the text runs of pictures (SVG text, placed by baseline and
+// anchor) and the boxes of text fields. Shared by the renderer and, for exact
+// text bounds, by anything that measures pictures.
+//
+// Layout is done with hinted metrics off, so a text lays out the same at every
+// scale and only its glyph rasterisation follows the device transform.
+#include <cairo.h>
+
+#include "runtime/Drawing.h"
+#include "runtime/TextField.h"
+
+namespace runtime::text {
+
+// The box a text run covers in its op space (ink and line box united), as pango lays it out.
+Rect measureRun(const TextRun& run);
+
+// Draws a text run filled with `fill` (any paint kind) times `opacity`, in cr's user space.
+// `applyPaint` sets the paint as cr's source.
+void drawRun(cairo_t* cr, const TextRun& run, void (*applyPaint)(cairo_t*, const Paint&, double),
+             const Paint& fill, double opacity);
+
+// Draws a text field's text in its box (clipped to the box) in cr's user space.
+void drawField(cairo_t* cr, const TextField& field);
+
+}  // namespace runtime::text
