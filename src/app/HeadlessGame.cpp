@@ -1,0 +1,342 @@
+#include "app/HeadlessGame.h"
+
+#include <stdlib.h>
+
+#include <cstring>
+#include <system_error>
+
+#include "app/CreateRoom.h"
+#include "app/Main.h"
+#include "app/RunOptions.h"
+#include "art/ArtLibrary.h"
+#include "art/SoundLibrary.h"
+#include "core/Random.h"
+#include "escapes/Inventory.h"
+#include "escapes/ModalManager.h"
+#include "escapes/Room.h"
+#include "escapes/SoundManager.h"
+#include "escapes/SubstitutionPuzzle.h"
+#include "menus/Helper.h"
+#include "platform/HouseAdvert.h"
+#include "platform/LinkOpener.h"
+#include "platform/audio/HeadlessAudio.h"
+#include "publisher/Save.h"
+#include "runtime/Stage.h"
+
+#ifndef GLIM_ASSET_DIR
+#error "GLIM_ASSET_DIR must be set by the build"
+#endif
+
+namespace app {
+
+namespace {
+
+std::filesystem::path makeFreshDirectory() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "glimwarden-scenario-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    if (!mkdtemp(buf.data()))
+        throw std::runtime_error("cannot create a private storage directory under " +
+                                 std::filesystem::temp_directory_path().string() + ": " + std::strerror(errno));
+    return std::filesystem::path(buf.data());
+}
+
+}  // namespace
+
+HeadlessGame::Options HeadlessGame::Options::from(const RunOptions& options) {
+    Options o;
+    o.dataDir = options.dataDir;
+    o.installDir = options.installDir;
+    o.catalogueUrl = options.catalogueUrl;
+    return o;
+}
+
+HeadlessGame::HeadlessGame(Options options) : _options(std::move(options)), _savedServices(platform::services()) {
+    if (_options.dataDir.empty()) {
+        _storageDir = makeFreshDirectory();
+        _ownsStorage = true;
+    } else {
+        _storageDir = _options.dataDir;
+        std::filesystem::create_directories(_storageDir);
+    }
+
+    _links = std::make_unique<platform::RecordingLinkOpener>();
+    _audio = std::make_unique<platform::HeadlessAudio>(_timers);
+    _stage = std::make_shared<runtime::Stage>(runtime::Stage::DEFAULT_WIDTH, runtime::Stage::DEFAULT_HEIGHT);
+    _adverts = std::make_unique<platform::HouseAdvertService>(
+        [] { return art::ArtLibrary::shared().create(platform::HouseAdvertService::CARD_CLASS); }, _stage.get());
+
+    platform::Services& s = platform::services();
+    s = platform::Services{};
+    s.timers = &_timers;
+    s.mainThread = &_mainThread;
+    s.audio = _audio.get();
+    s.links = _links.get();
+    s.adverts = _adverts.get();
+    s.installDir = _options.installDir.empty() ? std::filesystem::path(GLIM_ASSET_DIR) : _options.installDir;
+    s.storageDir = _storageDir;
+    s.application = &_application;
+    s.log = [this](const std::string& line) {
+        _log.push_back(line);
+        if (_log.size() > LOG_KEPT) _log.pop_front();
+    };
+
+    // Every run starts from the same state, however many ran before it in this process.
+    escapes::SoundManager::reset();
+    publisher::Save::data = publisher::SaveData{};
+    Core::Random::seed(DEFAULT_SEED);
+}
+
+HeadlessGame::~HeadlessGame() {
+    // Take the game down while the clock, the audio and the services it uses still exist.
+    try {
+        while (_stage->numChildren() > 0) _stage->removeChildAt(_stage->numChildren() - 1);
+    } catch (...) {
+        // A removed-from-stage handler that throws must not stop the teardown.
+    }
+    _main.reset();
+    escapes::SoundManager::reset();
+    menuAssets::Helper::clearPlatformForTesting();
+    _adverts.reset();
+    _audio.reset();
+    platform::services() = _savedServices;
+    if (_ownsStorage) {
+        std::error_code ec;
+        std::filesystem::remove_all(_storageDir, ec);
+    }
+}
+
+const platform::AudioBackend* HeadlessGame::audio() const { return _audio.get(); }
+
+std::vector<uint64_t> HeadlessGame::playingEffects() const {
+    std::vector<uint64_t> ids = _audio->playingIds();
+    if (auto music = escapes::SoundManager::musicChannel())
+        std::erase(ids, *music);
+    return ids;
+}
+
+std::optional<double> HeadlessGame::musicEndMs() const {
+    auto music = escapes::SoundManager::musicChannel();
+    if (!music || !_audio->isPlaying(*music)) return std::nullopt;
+    const auto& log = _audio->startLog();
+    for (auto it = log.rbegin(); it != log.rend(); ++it) {
+        if (it->id != *music) continue;
+        try {
+            double length = art::SoundLibrary::shared().load(it->className)->lengthMs();
+            return _timers.nowMs() - _audio->positionMs(*music) + length;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> HeadlessGame::openedLinks() const {
+    std::vector<std::string> out;
+    for (const auto& r : _links->records()) out.push_back(r.url);
+    return out;
+}
+
+void HeadlessGame::setTarget(const std::string& target) {
+    if (started()) throw ScenarioFailure("only allowed before start");
+    menuAssets::Helper::setPlatformForTesting(target);
+}
+
+void HeadlessGame::seed(uint64_t s) {
+    if (started()) throw ScenarioFailure("only allowed before start");
+    Core::Random::seed(s);
+}
+
+// As the options screen does: the switch in the progress record, saved, then applied.
+void HeadlessGame::setSounds(bool on) {
+    publisher::Save::data.soundsOn = on;
+    publisher::Save::save();
+    if (started()) Main::syncAudio();
+}
+
+void HeadlessGame::setMusic(bool on) {
+    publisher::Save::data.musicOn = on;
+    publisher::Save::save();
+    if (started()) Main::syncAudio();
+}
+
+void HeadlessGame::ensureStarted() {
+    if (_main) return;
+    _main = std::make_shared<Main>();
+    _stage->addChild(_main);
+}
+
+void HeadlessGame::startTitle() {
+    if (started()) throw ScenarioFailure("the game has already started");
+    ensureStarted();
+}
+
+void HeadlessGame::startLevel(int level) {
+    ensureStarted();
+    runtime::DisplayNode* container = screenContainer();
+    if (!container) throw ScenarioFailure("the application has no screen container");
+    std::shared_ptr<escapes::Room> room;
+    try {
+        room = CreateRoom::byNumber(level);
+    } catch (const UnknownRoomError& e) {
+        throw ScenarioFailure("level " + std::to_string(level) + " is not built yet (" + e.what() + ")");
+    }
+    // As a screen is replaced: the room goes on top, then what was there goes.
+    std::vector<runtime::DisplayNode::Ref> old(container->children().begin(), container->children().end());
+    *_roomFinished = 0;
+    _levelStarted = true;
+    room->addEventListener(escapes::Room::ROOM_FINISHED,
+                           [count = std::weak_ptr<int>(_roomFinished)](runtime::Event&) {
+                               if (auto c = count.lock()) ++*c;
+                           });
+    container->addChild(room);
+    for (auto& screen : old) container->removeChild(screen.get());
+    // The options button, the walkthrough button and the level-number label
+    // come with the level flow of the menus, which adds them above the room.
+}
+
+escapes::Room* HeadlessGame::currentRoom() const {
+    runtime::DisplayNode* container = screenContainer();
+    if (!container) return nullptr;
+    for (auto it = container->children().rbegin(); it != container->children().rend(); ++it)
+        if (auto* room = dynamic_cast<escapes::Room*>(it->get())) return room;
+    return nullptr;
+}
+
+namespace {
+escapes::Room& roomOrFail(escapes::Room* room) {
+    if (!room) throw ScenarioFailure("no room is on show");
+    return *room;
+}
+}  // namespace
+
+ClickAim HeadlessGame::clickAimFor(runtime::DisplayNode* node) {
+    if (escapes::Room* room = currentRoom()) {
+        escapes::Inventory& inv = room->inventory();
+        int slot = inv.slotOf(node);
+        if (slot >= 0) {
+            // A player taps the item's slot; the strip takes the click as a whole.
+            runtime::Rect local = escapes::Inventory::slotRect(static_cast<std::size_t>(slot));
+            return {&inv, inv.stageMatrix().mapRect(local)};
+        }
+    }
+    return {node, std::nullopt};
+}
+
+void HeadlessGame::finishRoom() { roomOrFail(currentRoom()).finishRoom(); }
+
+namespace {
+escapes::SubstitutionPuzzle& substitutionOf(runtime::DisplayNode& container, const std::string& pathText) {
+    auto* puzzle = dynamic_cast<escapes::SubstitutionPuzzle*>(escapes::PuzzleWidget::widgetOf(&container));
+    if (!puzzle || puzzle->pieces().get() != &container)
+        throw ScenarioFailure(pathText + " is not the container of a substitution puzzle");
+    return *puzzle;
+}
+}  // namespace
+
+std::vector<std::string> HeadlessGame::substitutionSolution(runtime::DisplayNode& container, const std::string& pathText) {
+    return substitutionOf(container, pathText).solution();
+}
+
+runtime::DisplayNode::Ref HeadlessGame::substitutionSelected(runtime::DisplayNode& container, const std::string& pathText) {
+    return substitutionOf(container, pathText).selectedPiece();
+}
+
+std::string HeadlessGame::activeSceneClass() {
+    escapes::Room& room = roomOrFail(currentRoom());
+    return room.activeScene() ? room.activeScene()->className() : std::string();
+}
+
+bool HeadlessGame::hasItem(const std::string& cls) {
+    for (const auto& item : roomOrFail(currentRoom()).inventory().items())
+        if (classMatches(*item, cls)) return true;
+    return false;
+}
+
+std::string HeadlessGame::selectedItem() {
+    const auto& selected = roomOrFail(currentRoom()).inventory().selectedItem();
+    return selected ? selected->className() : std::string();
+}
+
+int HeadlessGame::currentLevel() {
+    escapes::Room* room = currentRoom();
+    if (!room) return 0;
+    const std::string& cls = room->className();
+    if (cls.rfind("Room", 0) != 0) return 0;
+    try {
+        return std::stoi(cls.substr(4));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int HeadlessGame::roomFinishedCount() {
+    if (!_levelStarted)
+        throw ScenarioFailure("no level was started with start level");
+    return *_roomFinished;
+}
+
+std::string HeadlessGame::checkGameInvariants() {
+    escapes::Room* room = currentRoom();
+    if (!room) return {};
+    int shown = 0;
+    for (const auto& child : room->roomArea()->children())
+        if (room->hasScene(child) && child->visible()) ++shown;
+    if (shown != 1) return room->className() + " shows " + std::to_string(shown) + " scenes at once";
+    if (room->activeScene() && !room->activeScene()->visible())
+        return room->className() + ": the active scene is hidden";
+    escapes::Inventory& inv = room->inventory();
+    const auto& items = inv.items();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (inv.slotOf(items[i].get()) != static_cast<int>(i))
+            return "inventory: item " + describeNode(items[i].get()) + " is not in slot " + std::to_string(i);
+        if (i > 0 && items[i]->y() <= items[i - 1]->y())
+            return "inventory: item " + describeNode(items[i].get()) + " does not stand below the one before it";
+    }
+    const auto& selected = inv.selectedItem();
+    const auto& highlight = inv.highlight();
+    if (selected) {
+        if (inv.slotOf(selected.get()) < 0) return "inventory: the selection is not an item held";
+        if (highlight && !highlight->visible()) return "inventory: an item is selected but the highlight is hidden";
+        if (highlight) {
+            runtime::Rect slot = escapes::Inventory::slotRect(static_cast<std::size_t>(inv.slotOf(selected.get())));
+            double cy = highlight->y();
+            if (cy < slot.y - 1 || cy > slot.bottom() + 1)
+                return "inventory: the highlight is not on the selected item's slot";
+        }
+    } else if (highlight && highlight->visible()) {
+        return "inventory: the highlight shows with nothing selected";
+    }
+    return {};
+}
+
+void HeadlessGame::setAdvert(AdvertMode mode) {
+    using M = platform::HouseAdvertService::Mode;
+    _adverts->setMode(mode == AdvertMode::READY ? M::READY : mode == AdvertMode::UNREADY ? M::UNREADY : M::FAILING);
+}
+
+runtime::DisplayNode* HeadlessGame::screenContainer() const { return _main ? _main->container() : nullptr; }
+
+runtime::DisplayNode* HeadlessGame::specialNode(const std::string& name, std::string& why) {
+    if (name == "back" || name == "modal-back") {
+        escapes::Room* room = currentRoom();
+        if (!room) {
+            why = "there is no room on show, so no \"" + name + "\" button";
+            return nullptr;
+        }
+        if (name == "back") return room->backButton().get();
+        auto button = escapes::ModalManager::topBackButton();
+        if (!button || escapes::ModalManager::surface() != room->modalSurface()) {
+            why = "no modal layer is shown";
+            return nullptr;
+        }
+        return button.get();
+    }
+    if (name == "gear" || name == "question") {
+        why = "the in-room " + name + " button comes with the level flow, which is not built yet";
+        return nullptr;
+    }
+    return ScenarioHost::specialNode(name, why);
+}
+
+}  // namespace app
