@@ -345,25 +345,14 @@ void ScenarioRunner::advanceTo(double t) {
 void ScenarioRunner::settle() {
     platform::TimerQueue& timers = _host.timers();
     const double deadline = timers.nowMs() + SETTLE_LIMIT_MS;
-    // The music's own end timer is always pending. When it is the next timer,
-    // the clock goes once past it: if a whole loop of the music then passes
-    // with no other timer due, nothing else is pending.
-    bool crossedMusicEnd = false;
     while (true) {
         _host.mainThread().drain();
         std::vector<uint64_t> effects = _host.playingEffects();
+        // Every playing sound holds exactly one end timer; the music's is the
+        // only one allowed to stay. Anything beyond that is a game timer.
+        std::size_t soundTimers = effects.size() + (_host.musicEndMs() ? 1 : 0);
+        if (effects.empty() && timers.pendingCount() <= soundTimers) return;
         std::optional<double> next = timers.nextDueMs();
-        if (effects.empty()) {
-            if (!next) return;
-            std::optional<double> musicEnd = _host.musicEndMs();
-            bool onlyMusic = musicEnd && *next >= *musicEnd - 1e-6;
-            if (onlyMusic) {
-                if (crossedMusicEnd) return;
-                crossedMusicEnd = true;
-            } else {
-                crossedMusicEnd = false;
-            }
-        }
         if (!next) throw ScenarioFailure("a sound is playing but nothing will end it");
         if (*next > deadline) {
             std::string what;

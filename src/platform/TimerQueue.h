@@ -19,6 +19,7 @@ public:
     TimerId setTimeout(double ms, std::function<void()> fn);
     void cancel(TimerId id);
     bool pending() const { return !_timers.empty(); }
+    std::size_t pendingCount() const { return _timers.size(); }
     std::optional<double> nextDueMs() const;
 
     // Moves the clock to `t`, firing every timer due by then in order; a timer

@@ -1,0 +1,53 @@
+#include "app/CreateRoom.h"
+
+#include <map>
+
+#include "platform/Services.h"
+
+// The game's levels: add each level here, as
+//     #include "levels/Room1.h"
+// and an entry {"Room1", CreateRoom::constructorFor<Room1>()} in gameLevels().
+// (A table rather than self-registering objects in the level files: the linker
+// drops unreferenced objects from a static library, and their registrations with them.)
+
+namespace {
+
+std::map<std::string, CreateRoom::Constructor> gameLevels() {
+    return {
+    };
+}
+
+std::map<std::string, CreateRoom::Constructor>& registry() {
+    static std::map<std::string, CreateRoom::Constructor> table = gameLevels();
+    return table;
+}
+
+}  // namespace
+
+std::string CreateRoom::className(int number) { return "Room" + std::to_string(number); }
+
+std::shared_ptr<escapes::Room> CreateRoom::byNumber(int number) {
+    std::string name = className(number);
+    platform::log(name);
+    auto it = registry().find(name);
+    if (it == registry().end() || !it->second)
+        throw UnknownRoomError("CreateRoom: no level class \"" + name + "\" for level number " +
+                               std::to_string(number));
+    auto room = it->second();
+    if (room && room->className().empty()) room->setClassName(name);
+    return room;
+}
+
+void CreateRoom::registerRoom(const std::string& name, Constructor constructor) {
+    registry()[name] = std::move(constructor);
+}
+
+void CreateRoom::unregisterRoom(const std::string& name) { registry().erase(name); }
+
+bool CreateRoom::isRegistered(const std::string& name) { return registry().count(name) > 0; }
+
+std::vector<std::string> CreateRoom::registeredNames() {
+    std::vector<std::string> names;
+    for (auto& [name, ctor] : registry()) names.push_back(name);
+    return names;
+}
