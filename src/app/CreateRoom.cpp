@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "levels/Room1.h"
+#include "levels/Room2.h"
 #include "platform/Services.h"
 
 // The game's levels: add each level here, as
@@ -14,6 +16,8 @@ namespace {
 
 std::map<std::string, CreateRoom::Constructor> gameLevels() {
     return {
+        {"Room1", CreateRoom::constructorFor<Room1>()},
+        {"Room2", CreateRoom::constructorFor<Room2>()},
     };
 }
 

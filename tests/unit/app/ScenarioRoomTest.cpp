@@ -69,6 +69,6 @@ TEST_F(ScenarioRoomTest, FinishRoomAnnouncesOnce) {
     EXPECT_TRUE(r.passed) << r.message;
     r = run("start level 1\nexpect room-finished\n");
     EXPECT_EQ(r.message, "line 2: expect room-finished: the room announced \"roomFinished\" 0 times");
-    r = run("start level 2\n");
-    EXPECT_EQ(r.message.rfind("line 1: start level 2: level 2 is not built yet", 0), 0u) << r.message;
+    r = run("start level 17\n");
+    EXPECT_EQ(r.message.rfind("line 1: start level 17: level 17 is not built yet", 0), 0u) << r.message;
 }

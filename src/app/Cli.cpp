@@ -1,0 +1,181 @@
+#include "app/Cli.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+
+#include "app/WindowGame.h"
+
+#if __has_include("app/ScenarioRunner.h")
+#include "app/ScenarioRunner.h"
+#define GLIM_HAVE_SCENARIO_RUNNER 1
+#endif
+#if __has_include("art/ArtLibrary.h")
+#include "art/ArtLibrary.h"
+#define GLIM_HAVE_ART_LIBRARY 1
+#endif
+#include "runtime/Renderer.h"
+
+#ifndef GLIM_VERSION
+#define GLIM_VERSION "0"
+#endif
+
+namespace app {
+
+bool parseSize(const std::string& text, int& width, int& height) {
+    auto x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](std::string_view s, int& v) {
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        return ec == std::errc() && end == s.data() + s.size() && v >= 1 && v <= 16384;
+    };
+    std::string_view all(text);
+    return number(all.substr(0, x), width) && number(all.substr(x + 1), height);
+}
+
+CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CommandLine cl;
+    CLI::App app{"Glimwarden: a point-and-click escape-the-room game.", "glimwarden"};
+    app.set_version_flag("--version", std::string("glimwarden ") + GLIM_VERSION);
+
+    std::string dataDir, svgIn, pngOut, size, screenshot;
+    int level = 0;
+    double exitAfter = -1;
+
+    auto* script = app.add_option("--script", cl.scriptFile, "Play a scenario file headless and report")
+                       ->type_name("FILE");
+    auto* data = app.add_option("--data-dir", dataDir, "Private storage directory (progress record, catalogue cache)")
+                     ->type_name("DIR");
+    auto* render = app.add_option("--render-svg", svgIn, "Render one SVG art file as the game draws it")
+                       ->type_name("IN.svg");
+    auto* outOpt = app.add_option("--out", pngOut, "PNG file written by --render-svg")->type_name("OUT.png");
+    auto* sizeOpt = app.add_option("--size", size, "Picture size for --render-svg, e.g. 1600x810")->type_name("WxH");
+    auto* levelOpt = app.add_option("--level", level, "Start straight into level N")
+                         ->type_name("N")
+                         ->check(CLI::Range(1, LEVEL_COUNT));
+    auto* catalogue = app.add_option("--catalogue-url", cl.options.catalogueUrl,
+                                     "Another base address for the catalogue of other games")
+                          ->type_name("URL");
+    // Hidden (empty group): CI starts the real window once and checks what it drew.
+    auto* exitOpt = app.add_option("--exit-after-ms", exitAfter, "Quit the window after N ms")
+                        ->group("")
+                        ->check(CLI::PositiveNumber);
+    auto* shotOpt = app.add_option("--screenshot", screenshot, "Write the window as PNG on quitting")->group("");
+
+    render->excludes(script)->needs(outOpt)->needs(sizeOpt);
+    outOpt->needs(render);
+    sizeOpt->needs(render);
+    levelOpt->excludes(render);
+    catalogue->excludes(render);
+    data->excludes(render);
+    exitOpt->excludes(script)->excludes(render);
+    shotOpt->excludes(script)->excludes(render);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        cl.mode = CommandLine::Mode::EXIT;
+        cl.exitCode = app.exit(e, out, err);
+        return cl;
+    } catch (const CLI::CallForVersion& e) {
+        cl.mode = CommandLine::Mode::EXIT;
+        cl.exitCode = app.exit(e, out, err);
+        return cl;
+    } catch (const CLI::ParseError& e) {
+        err << "glimwarden: " << e.what() << "\nRun 'glimwarden --help' for the options.\n";
+        cl.mode = CommandLine::Mode::EXIT;
+        cl.exitCode = EXIT_BAD_ARGUMENTS;
+        return cl;
+    }
+
+    auto bad = [&](const std::string& message) {
+        err << "glimwarden: " << message << "\nRun 'glimwarden --help' for the options.\n";
+        cl.mode = CommandLine::Mode::EXIT;
+        cl.exitCode = EXIT_BAD_ARGUMENTS;
+        return cl;
+    };
+
+    cl.options.dataDir = dataDir;
+    if (*levelOpt) cl.options.level = level;
+    if (*exitOpt) cl.options.exitAfterMs = exitAfter;
+    cl.options.screenshot = screenshot;
+
+    if (*render) {
+        if (!parseSize(size, cl.width, cl.height))
+            return bad("--size: \"" + size + "\" is not WxH (two whole numbers from 1 to 16384, e.g. 1600x810)");
+        cl.svgIn = svgIn;
+        cl.pngOut = pngOut;
+        cl.mode = CommandLine::Mode::RENDER_SVG;
+    } else if (*script) {
+        if (cl.scriptFile.empty()) return bad("--script: no file named");
+        cl.mode = CommandLine::Mode::SCRIPT;
+    } else {
+        cl.mode = CommandLine::Mode::WINDOW;
+    }
+    if (*data && dataDir.empty()) return bad("--data-dir: no directory named");
+    return cl;
+}
+
+int renderSvgFile(const std::filesystem::path& in, const std::filesystem::path& out, int width, int height,
+                  std::ostream& err) {
+#ifdef GLIM_HAVE_ART_LIBRARY
+    try {
+        auto node = art::ArtLibrary::loadFile(in);
+        runtime::Rect area = art::ArtLibrary::fileArea(in);
+        if (!runtime::Renderer::writeNodePng(*node, area, width, height, out)) {
+            err << "glimwarden: cannot write " << out.string() << "\n";
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        err << "glimwarden: " << e.what() << "\n";
+        return 1;
+    }
+#else
+    err << "glimwarden: --render-svg needs the art library, which this build lacks\n";
+    return 1;
+#endif
+}
+
+namespace {
+
+int run(const CommandLine& cl) {
+    switch (cl.mode) {
+    case CommandLine::Mode::EXIT:
+        return cl.exitCode;
+    case CommandLine::Mode::RENDER_SVG:
+        return renderSvgFile(cl.svgIn, cl.pngOut, cl.width, cl.height, std::cerr);
+    case CommandLine::Mode::SCRIPT:
+#ifdef GLIM_HAVE_SCENARIO_RUNNER
+        return runScenarioFile(cl.scriptFile, cl.options);
+#else
+        std::cerr << "glimwarden: --script: the scenario runner is not part of this build\n";
+        return EXIT_BAD_ARGUMENTS;
+#endif
+    case CommandLine::Mode::WINDOW:
+        if (cl.options.level) {
+            std::cerr << "glimwarden: --level " << *cl.options.level
+                      << ": starting straight into a level is not possible yet (the rooms are not built);"
+                         " start without --level\n";
+            return EXIT_BAD_ARGUMENTS;
+        }
+        return runWindowGame(cl.options);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int runCommandLine(int argc, const char* const* argv) {
+    CommandLine cl = parseCommandLine(argc, argv, std::cout, std::cerr);
+    try {
+        return run(cl);
+    } catch (const std::exception& e) {
+        // A broken install (missing art) or a device that fails: say so plainly.
+        std::cerr << "glimwarden: " << e.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace app

@@ -1,0 +1,59 @@
+#pragma once
+// Main: the application root, the outermost node under the stage.
+//
+// Construction brings the game up in a fixed order (see Main.cpp); each step
+// writes a "startup: ..." line to the debug log, so the order can be checked.
+// When Main is put on the stage it sets the stage to "showAll" and puts the
+// screen container, holding the title screen, into itself.
+//
+// Rules of use:
+//  - Build it after platform::services() is filled in; it does not touch SDL,
+//    so the window and the headless scenario host both run it.
+//  - The application dispatcher (services().application) must outlive it.
+//  - One Main per run. A later Main (tests) takes over the interstitial.
+#include <functional>
+#include <string>
+
+#include "platform/AdvertService.h"
+#include "runtime/DisplayNode.h"
+
+class Main : public runtime::DisplayNode {
+public:
+    static constexpr const char* CLASS_NAME = "Main";
+    static constexpr const char* MUSIC = "menuAssets/sounds/Music";
+    static constexpr const char* CLICK = "menuAssets/sounds/Click";
+    static constexpr const char* CONTAINER_NAME = "container";
+
+    Main();
+    ~Main() override;
+
+    // The screen container, or null before Main has been put on the stage.
+    runtime::DisplayNode* container() const { return _container.get(); }
+
+    // Shows the interstitial if one is ready, then calls onComplete exactly
+    // once: at once when there is no interstitial, when none is ready, or when
+    // a ready one fails to show; otherwise after the player has closed it.
+    // A new advert is asked for before onComplete runs whenever one was used
+    // up or none was ready.
+    static void showInterstitialAd(std::function<void()> onComplete);
+
+    // Copies the record's sound and music switches into the sound manager.
+    static void syncAudio();
+    // The menu buttons' click.
+    static void clickSound();
+
+    // The advert unit id of the store target now in force; empty on amazonPremium.
+    static std::string adUnitId();
+    // The interstitial of the run, or null (amazonPremium, or no advert service).
+    static platform::Interstitial* interstitial() { return _interstitial.get(); }
+
+private:
+    void onAddedToStage();
+    void createInterstitial();
+
+    runtime::DisplayNode::Ref _container;
+    runtime::EventDispatcher* _application = nullptr;
+    runtime::ListenerRef _onActivate, _onDeactivate;
+
+    static inline platform::InterstitialRef _interstitial;
+};

@@ -1,0 +1,89 @@
+#include "app/WindowGame.h"
+
+#include <SDL.h>
+
+#include <iostream>
+#include <memory>
+
+#include "app/Main.h"
+#include "art/ArtLibrary.h"
+#include "escapes/SoundManager.h"
+#include "platform/HouseAdvert.h"
+#include "platform/LinkOpener.h"
+#include "platform/Paths.h"
+#include "platform/Services.h"
+#include "platform/audio/SdlAudio.h"
+#include "platform/window/MainLoop.h"
+#include "platform/window/SdlWindow.h"
+#include "runtime/Stage.h"
+
+namespace app {
+
+namespace {
+
+// Leaves platform::services() as it found it, whatever way the run ends.
+struct ServicesGuard {
+    platform::Services saved = platform::services();
+    ~ServicesGuard() { platform::services() = saved; }
+};
+
+}  // namespace
+
+int runWindowGame(const RunOptions& options) {
+    ServicesGuard guard;
+    platform::Services& services = platform::services();
+
+    services.installDir = options.installDir.empty() ? platform::Paths::installDir() : options.installDir;
+    services.storageDir = platform::Paths::storageDir(options.dataDir);
+    if (!platform::Paths::ensureDirectory(services.storageDir)) {
+        std::cerr << "glimwarden: cannot use the storage directory " << services.storageDir.string() << "\n";
+        return 1;
+    }
+
+    std::string error;
+    auto window = platform::window::SdlWindow::create({}, error);
+    if (!window) {
+        std::cerr << "glimwarden: " << error << "\n";
+        return 1;
+    }
+
+    platform::TimerQueue timers;
+    platform::MainThreadQueue mainThread;
+    runtime::EventDispatcher application;
+    platform::SystemLinkOpener links;
+    runtime::Stage stage;
+    platform::HouseAdvertService adverts(
+        [] { return art::ArtLibrary::shared().create(platform::HouseAdvertService::CARD_CLASS); }, &stage);
+
+    services.timers = &timers;
+    services.mainThread = &mainThread;
+    services.application = &application;
+    services.links = &links;
+    services.adverts = &adverts;
+
+    int rc = 0;
+    {
+        platform::SdlAudio audio(timers, mainThread);
+        if (!audio.deviceOpen()) platform::log("audio: no device (" + audio.deviceError() + "), playing silently");
+        services.audio = &audio;
+
+        platform::window::MainLoop loop(*window, stage, timers, mainThread, application);
+        {
+            auto root = std::make_shared<Main>();
+            stage.addChild(root);
+        }
+        platform::window::MainLoop::Options loopOptions;
+        loopOptions.exitAfterMs = options.exitAfterMs;
+        loopOptions.screenshot = options.screenshot;
+        loopOptions.eachTurn = [&links] { links.reapFinished(); };
+        rc = loop.run(loopOptions);
+
+        // Take the game down while the devices it uses still exist.
+        while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
+        escapes::SoundManager::reset();
+        services.audio = nullptr;
+    }
+    return rc;
+}
+
+}  // namespace app

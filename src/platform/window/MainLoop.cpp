@@ -1,0 +1,188 @@
+#include "platform/window/MainLoop.h"
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "platform/Services.h"
+
+namespace platform::window {
+
+MainLoop::MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
+                   runtime::EventDispatcher& application)
+    : _window(window), _stage(stage), _timers(timers), _mainThread(mainThread), _application(application) {
+    // Black behind the screens, like the bars: no light seam at a stage edge that falls between pixels.
+    _renderer.setStageColor({0, 0, 0, 1});
+    _wakeEvent = SDL_RegisterEvents(1);
+    if (_wakeEvent != uint32_t(-1)) {
+        uint32_t type = _wakeEvent;
+        _mainThread.setWake([type] {
+            SDL_Event e{};
+            e.type = type;
+            SDL_PushEvent(&e);  // thread-safe
+        });
+    }
+}
+
+MainLoop::~MainLoop() { _mainThread.setWake(nullptr); }
+
+runtime::Point MainLoop::toStage(int x, int y) const {
+    int w = 0, h = 0;
+    _window.pixelSize(w, h);
+    runtime::Point px = _window.toPixels(x, y);
+    return _stage.viewMatrix(w, h).inverted().apply(px);
+}
+
+void MainLoop::updateCursor(int x, int y) {
+    if (x < 0) return;
+    _window.setHandCursor(_stage.handCursorAt(toStage(x, y)));
+}
+
+void MainLoop::setActive(bool active) {
+    if (active == _active) return;
+    _active = active;
+    _application.dispatchEvent(active ? Services::ACTIVATE : Services::DEACTIVATE);
+}
+
+void MainLoop::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        _quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            _resized = true;
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            _needPresent = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            setActive(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            setActive(true);
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            _lastMouseX = _lastMouseY = -1;
+            _window.setHandCursor(false);
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN: {
+        SDL_Keycode k = e.key.keysym.sym;
+        bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+        if (e.key.repeat) break;
+        if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) _window.toggleFullscreen();
+        else if (k == SDLK_ESCAPE && _window.fullscreen()) _window.toggleFullscreen();
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) {
+            _mouseDown = true;
+            _downX = e.button.x;
+            _downY = e.button.y;
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+            _mouseDown = false;
+            if (std::abs(e.button.x - _downX) <= CLICK_SLOP_PX && std::abs(e.button.y - _downY) <= CLICK_SLOP_PX) {
+                _stage.clickAt(toStage(e.button.x, e.button.y));
+                updateCursor(e.button.x, e.button.y);  // what is under the pointer may have changed
+            }
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        _lastMouseX = e.motion.x;
+        _lastMouseY = e.motion.y;
+        updateCursor(e.motion.x, e.motion.y);
+        break;
+    default:
+        break;  // the wake event only needs to end the wait
+    }
+}
+
+void MainLoop::draw() {
+    int w = 0, h = 0;
+    _window.pixelSize(w, h);
+    if (w <= 0 || h <= 0) return;
+    if (_resized) {
+        _resized = false;
+        log("window: drawing at " + std::to_string(w) + "x" + std::to_string(h) + " pixels");
+        _stage.damageAll();
+        _renderer.invalidate();
+    }
+    if (!_stage.hasDamage()) {
+        if (_needPresent) {
+            _window.representLast();
+            _needPresent = false;
+        }
+        return;
+    }
+    std::vector<runtime::PixelRect> changed = _renderer.render(_stage, w, h);
+    cairo_surface_t* s = _renderer.surface();
+    if (!s) return;
+    cairo_surface_flush(s);
+    _window.present(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
+                    cairo_image_surface_get_stride(s), cairo_image_surface_get_width(s),
+                    cairo_image_surface_get_height(s), changed);
+    _needPresent = false;
+    ++_frames;
+}
+
+int MainLoop::run(const Options& options) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    const double clockBase = _timers.nowMs();
+    auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+
+    while (!_quit) {
+        _mainThread.drain();
+        _timers.advanceTo(clockBase + elapsedMs());
+        _mainThread.drain();  // timers may have posted work
+        if (options.eachTurn) options.eachTurn();
+        draw();
+        if (_quit) break;
+
+        // Sleep until the next timer, the exit time, or an event.
+        std::optional<double> wait;
+        if (auto due = _timers.nextDueMs()) wait = std::max(0.0, *due - (clockBase + elapsedMs()));
+        if (options.exitAfterMs) {
+            double left = *options.exitAfterMs - elapsedMs();
+            if (left <= 0) break;
+            wait = wait ? std::min(*wait, left) : left;
+        }
+        if (!_mainThread.empty() || _stage.hasDamage()) wait = 0.0;
+
+        SDL_Event e;
+        bool got = wait ? SDL_WaitEventTimeout(&e, int(std::ceil(*wait))) != 0 : SDL_WaitEvent(&e) != 0;
+        if (got) {
+            handle(e);
+            while (!_quit && SDL_PollEvent(&e)) handle(e);
+        }
+    }
+
+    int rc = 0;
+    if (!options.screenshot.empty()) {
+        draw();
+        cairo_surface_t* s = _renderer.surface();
+        if (!s || cairo_surface_write_to_png(s, options.screenshot.c_str()) != CAIRO_STATUS_SUCCESS) {
+            log("window: cannot write the screenshot " + options.screenshot.string());
+            rc = 1;
+        } else {
+            log("window: screenshot written to " + options.screenshot.string());
+        }
+    }
+    return rc;
+}
+
+}  // namespace platform::window

@@ -1,0 +1,116 @@
+#include "platform/window/SdlWindow.h"
+
+#include <algorithm>
+
+namespace platform::window {
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->_videoInit = true;
+    w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->_window) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    // The frame is drawn on demand only, so vsync buys nothing; the software
+    // renderer is the fallback where there is no GPU (Xvfb, CI).
+    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->_renderer) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->_arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    w->_hand = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    if (_texture) SDL_DestroyTexture(_texture);
+    if (_renderer) SDL_DestroyRenderer(_renderer);
+    if (_window) SDL_DestroyWindow(_window);
+    if (_arrow) SDL_FreeCursor(_arrow);
+    if (_hand) SDL_FreeCursor(_hand);
+    if (_videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::pixelSize(int& w, int& h) const {
+    if (SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0) SDL_GetWindowSize(_window, &w, &h);
+}
+
+runtime::Point SdlWindow::toPixels(int x, int y) const {
+    int ww = 1, wh = 1, pw = 1, ph = 1;
+    SDL_GetWindowSize(_window, &ww, &wh);
+    pixelSize(pw, ph);
+    double sx = ww > 0 ? double(pw) / ww : 1.0;
+    double sy = wh > 0 ? double(ph) / wh : 1.0;
+    // The centre of the pixel under the pointer.
+    return {(x + 0.5) * sx, (y + 0.5) * sy};
+}
+
+bool SdlWindow::ensureTexture(int w, int h) {
+    if (_texture && _texW == w && _texH == h) return true;
+    if (_texture) SDL_DestroyTexture(_texture);
+    // cairo's ARGB32 is a native-endian packed 32-bit pixel, as is SDL's ARGB8888.
+    _texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!_texture) return false;
+    SDL_SetTextureBlendMode(_texture, SDL_BLENDMODE_NONE);
+    _texW = w;
+    _texH = h;
+    _textureFresh = true;
+    return true;
+}
+
+void SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
+                        const std::vector<runtime::PixelRect>& changed) {
+    if (!pixels || w <= 0 || h <= 0 || !ensureTexture(w, h)) return;
+    auto bytes = reinterpret_cast<const uint8_t*>(pixels);
+    if (_textureFresh) {
+        SDL_UpdateTexture(_texture, nullptr, bytes, strideBytes);
+        _textureFresh = false;
+    } else {
+        for (const auto& r : changed) {
+            SDL_Rect rect{std::max(0, r.x), std::max(0, r.y), 0, 0};
+            rect.w = std::min(r.x + r.w, w) - rect.x;
+            rect.h = std::min(r.y + r.h, h) - rect.y;
+            if (rect.w <= 0 || rect.h <= 0) continue;
+            SDL_UpdateTexture(_texture, &rect, bytes + std::size_t(rect.y) * strideBytes + std::size_t(rect.x) * 4,
+                              strideBytes);
+        }
+    }
+    representLast();
+}
+
+void SdlWindow::representLast() {
+    if (!_texture) return;
+    // The renderer's own back buffer is undefined after a present, so the
+    // whole texture is drawn each time (cheap: it is already on the device).
+    SDL_RenderClear(_renderer);
+    SDL_RenderCopy(_renderer, _texture, nullptr, nullptr);
+    SDL_RenderPresent(_renderer);
+}
+
+void SdlWindow::toggleFullscreen() {
+    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(_window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+void SdlWindow::setHandCursor(bool hand) {
+    if (hand == _handShown) return;
+    _handShown = hand;
+    if (SDL_Cursor* c = hand ? _hand : _arrow) SDL_SetCursor(c);
+}
+
+uint32_t SdlWindow::windowId() const { return SDL_GetWindowID(_window); }
+
+}  // namespace platform::window

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/Paths.h"
+
+namespace {
+
+// Sets or unsets an environment variable for one test and puts it back after.
+class EnvVar {
+public:
+    EnvVar(const char* name, std::optional<std::string> value) : _name(name) {
+        if (const char* old = std::getenv(name)) _old = old;
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~EnvVar() {
+        if (_old) setenv(_name, _old->c_str(), 1);
+        else unsetenv(_name);
+    }
+
+private:
+    const char* _name;
+    std::optional<std::string> _old;
+};
+
+using platform::Paths;
+
+TEST(Paths, StorageDirFollowsXdgDataHomeAndFallsBackToHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"/srv/xdg", "/srv/xdg/glimwarden"},
+        {"/srv/xdg/", "/srv/xdg/glimwarden"},
+        {std::nullopt, "/home/tester/.local/share/glimwarden"},
+        {"", "/home/tester/.local/share/glimwarden"},               // set but empty: ignored
+        {"relative/data", "/home/tester/.local/share/glimwarden"},  // relative: ignored
+    };
+    EnvVar home("HOME", "/home/tester");
+    for (const auto& c : cases) {
+        EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(Paths::storageDir().lexically_normal(), std::filesystem::path(c.expected).lexically_normal())
+            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)");
+    }
+}
+
+TEST(Paths, CommandLineDirectoryWins) {
+    EnvVar xdg("XDG_DATA_HOME", "/srv/xdg");
+    EXPECT_EQ(Paths::storageDir("/tmp/run-data"), std::filesystem::path("/tmp/run-data"));
+}
+
+TEST(Paths, HomeFromPasswordDatabaseWhenHomeIsUnset) {
+    EnvVar home("HOME", std::nullopt);
+    EnvVar xdg("XDG_DATA_HOME", std::nullopt);
+    std::filesystem::path dir = Paths::storageDir();
+    EXPECT_TRUE(dir.is_absolute()) << dir;
+    EXPECT_EQ(dir.filename(), "glimwarden");
+    EXPECT_EQ(dir.parent_path().filename(), "share");
+}
+
+TEST(Paths, InstallDirCanBeMovedByTheEnvironment) {
+    {
+        EnvVar assets("GLIMWARDEN_ASSET_DIR", "/opt/glimwarden/assets");
+        EXPECT_EQ(Paths::installDir(), std::filesystem::path("/opt/glimwarden/assets"));
+    }
+    EnvVar assets("GLIMWARDEN_ASSET_DIR", std::nullopt);
+    EXPECT_TRUE(std::filesystem::is_directory(Paths::installDir() / "art")) << Paths::installDir();
+}
+
+TEST(Paths, EnsureDirectoryCreatesParentsAndReportsFailure) {
+    auto base = std::filesystem::temp_directory_path() / ("glim-paths-" + std::to_string(getpid()));
+    std::filesystem::remove_all(base);
+    EXPECT_TRUE(Paths::ensureDirectory(base / "a" / "b"));
+    EXPECT_TRUE(std::filesystem::is_directory(base / "a" / "b"));
+    // A file in the way cannot become a directory.
+    { std::FILE* f = std::fopen((base / "file").c_str(), "w"); ASSERT_TRUE(f); std::fclose(f); }
+    EXPECT_FALSE(Paths::ensureDirectory(base / "file" / "sub"));
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace

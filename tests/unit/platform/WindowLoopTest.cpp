@@ -1,0 +1,136 @@
+// The window's main loop on SDL's offscreen "dummy" video driver: clicks reach
+// the stage at the right point, timers and posted work run, the application
+// hears focus changes, and only damage causes a redraw.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Services.h"
+#include "platform/window/MainLoop.h"
+#include "platform/window/SdlWindow.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+
+namespace {
+
+using platform::window::MainLoop;
+using platform::window::SdlWindow;
+
+class WindowLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        _saved = platform::services();
+        platform::services().log = [](const std::string&) {};
+        std::string error;
+        window = SdlWindow::create({}, error);
+        if (!window) GTEST_SKIP() << "no SDL video: " << error;
+        button = std::make_shared<runtime::DisplayNode>();
+        button->addChild(runtime::Shape::rectangle({180, 80, 40, 40}, {0.8, 0.2, 0.2, 1}));
+        button->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event& e) {
+            auto& m = static_cast<runtime::MouseEvent&>(e);
+            clicks.push_back({m.stageX, m.stageY});
+        });
+        stage.setScaleMode("showAll");
+        stage.addChild(button);
+    }
+    void TearDown() override {
+        window.reset();
+        platform::services() = _saved;
+    }
+
+    static void pushMouse(uint32_t type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static void pushWindowEvent(uint8_t what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        SDL_PushEvent(&e);
+    }
+
+    std::unique_ptr<SdlWindow> window;
+    runtime::Stage stage;
+    platform::TimerQueue timers;
+    platform::MainThreadQueue mainThread;
+    runtime::EventDispatcher application;
+    runtime::DisplayNode::Ref button;
+    std::vector<runtime::Point> clicks;
+
+private:
+    platform::Services _saved;
+};
+
+TEST_F(WindowLoopTest, ClickOnTheSameSpotReachesTheStagePoint) {
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    int w = 0, h = 0;
+    window->pixelSize(w, h);
+    ASSERT_GT(w, 0);
+    // Where the stage point (200, 100) lands in the window.
+    runtime::Point px = stage.viewMatrix(w, h).apply({200, 100});
+    int x = int(px.x), y = int(px.y);
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    pushMouse(SDL_MOUSEBUTTONUP, x + 2, y + 1);  // a small slide still counts
+    pushMouse(SDL_MOUSEBUTTONDOWN, x, y);
+    pushMouse(SDL_MOUSEBUTTONUP, x + 100, y);  // a drag is no click
+    pushMouse(SDL_MOUSEBUTTONUP, x, y);        // an up without a down is no click
+    MainLoop::Options o;
+    o.exitAfterMs = 50;
+    EXPECT_EQ(loop.run(o), 0);
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_NEAR(clicks[0].x, 200 + 2.0 * 800 / w, 1.5);
+    EXPECT_NEAR(clicks[0].y, 100 + 1.0 * 405 / h, 1.5);
+}
+
+TEST_F(WindowLoopTest, TimersPostedWorkAndFocusRunOnTheLoop) {
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    std::vector<std::string> seen;
+    application.addEventListener(platform::Services::DEACTIVATE, [&](runtime::Event&) { seen.push_back("deactivate"); });
+    application.addEventListener(platform::Services::ACTIVATE, [&](runtime::Event&) { seen.push_back("activate"); });
+    timers.setTimeout(20, [&] {
+        seen.push_back("timer");
+        button->setX(10);  // damage: one more frame
+    });
+    std::thread poster([&] { mainThread.post([&] { seen.push_back("posted"); }); });
+    poster.join();
+    pushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);  // already in the background: no second notice
+    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+
+    MainLoop::Options o;
+    o.exitAfterMs = 200;
+    loop.run(o);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "timer"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "posted"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "deactivate"), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "activate"), 1);
+    EXPECT_GE(timers.nowMs(), 20);
+    // The first frame, and one after the timer moved the button; nothing else.
+    EXPECT_EQ(loop.framesDrawn(), 2);
+}
+
+TEST_F(WindowLoopTest, ScreenshotIsTheBackBuffer) {
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    auto file = std::filesystem::temp_directory_path() / ("glim-window-" + std::to_string(getpid()) + ".png");
+    MainLoop::Options o;
+    o.exitAfterMs = 30;
+    o.screenshot = file;
+    EXPECT_EQ(loop.run(o), 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    std::filesystem::remove(file);
+
+    MainLoop again(*window, stage, timers, mainThread, application);
+    o.screenshot = "/nonexistent-dir/shot.png";
+    EXPECT_EQ(again.run(o), 1) << "a screenshot that cannot be written fails the run";
+}
+
+}  // namespace
