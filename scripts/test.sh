@@ -19,7 +19,7 @@ ctest --test-dir build/release -j "$JOBS" --output-on-failure --timeout 300
 if [[ "${GLIM_QUICK:-0}" == 1 ]]; then exit 0; fi
 
 echo "== build and test (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGLIM_SANITIZE=ON -DGLIM_BENCH=OFF >/dev/null
+cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIM_SANITIZE=ON -DGLIM_BENCH=OFF >/dev/null
 cmake --build build/asan -j "$JOBS"
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600

@@ -37,7 +37,7 @@ constexpr int MAX_DEPTH = 256;
 // How many <use> references may nest inside each other.
 constexpr int MAX_USE_DEPTH = 16;
 // Drawing operations one file may make; <use> of <use> could otherwise multiply without end.
-constexpr std::size_t MAX_OPS = 500000;
+constexpr std::size_t MAX_OPS = 200000;
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);

@@ -10,6 +10,21 @@ namespace runtime {
 
 Rect textRunBounds(const DrawOp& op) { return text::measureRun(op.text); }
 
+namespace {
+Path transformedPath(const Path& path, const Matrix& m) {
+    Path out = path;
+    for (auto& c : out) {
+        int points = c.op == PathCommand::Op::CurveTo ? 3 : c.op == PathCommand::Op::Close ? 0 : 1;
+        for (int i = 0; i < points; ++i) {
+            Point p = m.apply({c.p[2 * i], c.p[2 * i + 1]});
+            c.p[2 * i] = p.x;
+            c.p[2 * i + 1] = p.y;
+        }
+    }
+    return out;
+}
+}  // namespace
+
 void Drawing::computeBounds() {
     // cairo computes exact fill and stroke extents for every op in its own space.
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
@@ -20,19 +35,21 @@ void Drawing::computeBounds() {
         if (op.kind == DrawOp::Kind::Text) {
             r = op.transform.mapRect(textRunBounds(op));
         } else if (op.kind == DrawOp::Kind::Path && !op.path.empty()) {
+            // Measure in the picture's own space with the points already
+            // transformed, so a rotated shape gets its true box, not the box of
+            // its rotated box.
             cairo_identity_matrix(cr);
-            applyMatrix(cr, op.transform);
-            appendPath(cr, op.path);
+            appendPath(cr, transformedPath(op.path, op.transform));
             double x1, y1, x2, y2;
             if (op.stroke.kind != Paint::Kind::None) {
-                applyStrokeStyle(cr, op.strokeStyle);
+                StrokeStyle scaled = op.strokeStyle;
+                scaled.width *= std::sqrt(std::abs(op.transform.determinant()));
+                applyStrokeStyle(cr, scaled);
                 cairo_stroke_extents(cr, &x1, &y1, &x2, &y2);
             } else {
                 cairo_fill_extents(cr, &x1, &y1, &x2, &y2);
             }
-            // Extents come back in user space; take them to the picture's space.
-            if (x2 > x1 || y2 > y1)
-                r = op.transform.mapRect({x1, y1, std::max(x2 - x1, 1e-6), std::max(y2 - y1, 1e-6)});
+            if (x2 > x1 || y2 > y1) r = {x1, y1, std::max(x2 - x1, 1e-6), std::max(y2 - y1, 1e-6)};
             cairo_new_path(cr);
         }
         total = total.united(r);

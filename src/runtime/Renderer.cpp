@@ -472,6 +472,9 @@ struct Renderer::Impl {
                 cairo_rectangle(cr, stageArea.x, stageArea.y, stageArea.w, stageArea.h);
                 cairo_fill(cr);
             }
+            // Nothing of the game shows in the letterbox bars.
+            cairo_rectangle(cr, stageArea.x, stageArea.y, stageArea.w, stageArea.h);
+            cairo_clip(cr);
             if (stage.visible()) painter.paintNode(stage, view * stage.localMatrix(), {cr, r});
             cairo_restore(cr);
             stats.pixelsPainted += r.area();
