@@ -62,6 +62,8 @@ HeadlessGame::HeadlessGame(Options options) : _options(std::move(options)), _sav
 
     _links = std::make_unique<platform::RecordingLinkOpener>();
     _audio = std::make_unique<platform::HeadlessAudio>(_timers);
+    // Nobody listens to a headless run: sounds load as silence of their exact length.
+    art::SoundLibrary::setRenderSamples(false);
     _stage = std::make_shared<runtime::Stage>(runtime::Stage::DEFAULT_WIDTH, runtime::Stage::DEFAULT_HEIGHT);
     _adverts = std::make_unique<platform::HouseAdvertService>(
         [] { return art::ArtLibrary::shared().create(platform::HouseAdvertService::CARD_CLASS); }, _stage.get());

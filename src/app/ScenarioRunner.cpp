@@ -141,7 +141,11 @@ void ScenarioRunner::execute(const Command& c) {
             } else {
                 const NodePath& target = c.paths[0];
                 const NodePath& watch = c.untilPath ? *c.untilPath : c.paths[0];
-                clickUntil(c, [&] { return resolve(target); }, target.text, [&] { return lookup(watch).node ? resolve(watch) : nullptr; },
+                // The nodes are found once: the last click may close the view
+                // that holds them, and the watched clip still answers then.
+                Ref targetNode = resolve(target);
+                Ref watchNode = (c.until == Until::SHOWN || c.until == Until::HIDDEN) ? nullptr : resolve(watch);
+                clickUntil(c, [targetNode] { return targetNode; }, target.text, [watchNode] { return watchNode; },
                            watch.text, c.maxClicks);
             }
             break;

@@ -71,7 +71,14 @@ platform::PcmSoundRef SoundLibrary::load(const std::string& className) {
     std::ostringstream text;
     text << in.rdbuf();
     auto recipe = SoundRecipe::parse(text.str(), file.string());
-    auto pcm = std::make_shared<platform::PcmSound>(renderRecipe(recipe));
+    std::shared_ptr<platform::PcmSound> pcm;
+    if (s_renderSamples) {
+        pcm = std::make_shared<platform::PcmSound>(renderRecipe(recipe));
+    } else {
+        pcm = std::make_shared<platform::PcmSound>();
+        pcm->sampleRate = recipe.sampleRate;
+        pcm->samples.assign(static_cast<std::size_t>(recipe.sampleCount), 0.0f);
+    }
     pcm->className = name;
     _cache[name] = pcm;
     return pcm;

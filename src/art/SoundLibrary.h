@@ -43,6 +43,12 @@ public:
     std::string canonicalName(const std::string& className) const;
     std::filesystem::path fileFor(const std::string& className) const;
 
+    // Headless runs (the scenario runner) hear nothing: with rendering off a
+    // sound is loaded as silence of its exact length, which is all the
+    // deterministic backend needs, and start-up skips rendering the music.
+    static void setRenderSamples(bool render) { s_renderSamples = render; }
+    static bool renderSamples() { return s_renderSamples; }
+
     const std::filesystem::path& root() const { return _root; }
     size_t cachedCount() const { return _cache.size(); }
     void clear() { _cache.clear(); }
@@ -50,6 +56,7 @@ public:
 private:
     std::filesystem::path _root;
     std::map<std::string, platform::PcmSoundRef> _cache;
+    static inline bool s_renderSamples = true;
 };
 
 }  // namespace art

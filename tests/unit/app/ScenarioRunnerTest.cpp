@@ -156,7 +156,7 @@ TEST_F(RunnerFixture, ClickUntilAnotherNodeChanges) {
     EXPECT_EQ(buttonClicks, 2);
     onClick(button, [&] { dial->nextFrame(); });
     expectPass("click Panel/button until-label half of Panel/dial\n");
-    expectFail("click Panel/dial until-label open of Panel/nothing\n", "no node answers to Panel/nothing");
+    expectFail("click Panel/dial until-label open of Panel/nothing\n", "Panel has no child named \"nothing\"");
 }
 
 TEST_F(RunnerFixture, ClickEachTurnsEveryPieceAndStopsWhenThePuzzleCompletes) {
