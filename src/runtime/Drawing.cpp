@@ -30,6 +30,8 @@ void Drawing::computeBounds() {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
     cairo_t* cr = cairo_create(s);
     Rect total;
+    opBounds.clear();
+    opBounds.reserve(ops.size());
     for (const auto& op : ops) {
         Rect r;
         if (op.kind == DrawOp::Kind::Text) {
@@ -52,6 +54,7 @@ void Drawing::computeBounds() {
             if (x2 > x1 || y2 > y1) r = {x1, y1, std::max(x2 - x1, 1e-6), std::max(y2 - y1, 1e-6)};
             cairo_new_path(cr);
         }
+        opBounds.push_back(r);
         total = total.united(r);
     }
     cairo_destroy(cr);

@@ -86,6 +86,7 @@ struct DrawOp {
 struct Drawing {
     std::vector<DrawOp> ops;
     Rect bounds;  // local bounds of everything drawn (strokes included), set by computeBounds()
+    std::vector<Rect> opBounds;  // the same per op (empty for group markers), for quick hit tests
     void computeBounds();
 };
 using DrawingRef = std::shared_ptr<const Drawing>;

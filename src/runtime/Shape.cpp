@@ -17,12 +17,14 @@ Rect Shape::contentBounds() const { return _drawing ? _drawing->bounds : Rect{};
 
 bool Shape::hitTestContent(Point local) const {
     if (!_drawing || !_drawing->bounds.contains(local)) return false;
-    // One tiny surface serves every hit test; cairo only evaluates geometry here.
-    static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
-    cairo_t* cr = cairo_create(surface);
+    // One tiny context serves every hit test (game thread only); cairo only evaluates geometry here.
+    static cairo_t* cr = cairo_create(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
     bool hitIt = false;
-    for (auto it = _drawing->ops.rbegin(); it != _drawing->ops.rend() && !hitIt; ++it) {
-        const DrawOp& op = *it;
+    const auto& ops = _drawing->ops;
+    const auto& boxes = _drawing->opBounds;
+    for (std::size_t i = ops.size(); i-- > 0 && !hitIt;) {
+        const DrawOp& op = ops[i];
+        if (boxes.size() == ops.size() && !boxes[i].contains(local)) continue;
         if (op.kind == DrawOp::Kind::Text) {
             hitIt = op.transform.invertible() && textRunBounds(op).contains(op.transform.inverted().apply(local));
             continue;
@@ -43,7 +45,7 @@ bool Shape::hitTestContent(Point local) const {
         }
         cairo_new_path(cr);
     }
-    cairo_destroy(cr);
+    cairo_new_path(cr);
     return hitIt;
 }
 

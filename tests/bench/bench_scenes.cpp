@@ -1,0 +1,210 @@
+// Benchmarks on real art at 1600 x 810 (the 800 x 405 stage at scale 2):
+// the busy benchmark scene loaded from its SVG file, and the rooms built
+// from their art as the level flow builds them.
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+#include "app/CreateRoom.h"
+#include "art/ArtLibrary.h"
+#include "art/SoundLibrary.h"
+#include "escapes/Inventory.h"
+#include "escapes/Room.h"
+#include "platform/Services.h"
+#include "platform/audio/HeadlessAudio.h"
+#include "runtime/Clip.h"
+#include "runtime/Renderer.h"
+#include "runtime/Stage.h"
+
+using namespace runtime;
+
+namespace {
+
+constexpr int WIDTH = 1600, HEIGHT = 810;
+const char* BUSY_FILE = GLIM_TEST_DATA "/art/bench/busy/scenes/SceneBusy.svg";
+
+// The platform a room needs: a clock, deterministic sound, the game's assets.
+struct Platform {
+    platform::TimerQueue timers;
+    platform::MainThreadQueue mainThread;
+    platform::HeadlessAudio audio{timers};
+    Platform() {
+        auto& s = platform::services();
+        s.timers = &timers;
+        s.mainThread = &mainThread;
+        s.audio = &audio;
+        s.installDir = GLIM_ASSET_DIR;
+        s.log = [](const std::string&) {};
+        art::SoundLibrary::setRenderSamples(false);
+    }
+    ~Platform() { platform::services() = platform::Services{}; }
+};
+
+void forgetRasters(DisplayNode& n) {
+    n.renderCache().reset();
+    for (auto& c : n.children()) forgetRasters(*c);
+}
+
+// --- the busy scene from its file --------------------------------------------
+
+void BM_BusyParseAndBuild(benchmark::State& state) {
+    for (auto _ : state) {
+        art::ArtLibrary::clearCache();
+        benchmark::DoNotOptimize(art::ArtLibrary::loadFile(BUSY_FILE));
+    }
+}
+BENCHMARK(BM_BusyParseAndBuild)->Unit(benchmark::kMillisecond);
+
+void BM_BusyBuildFromParsedArt(benchmark::State& state) {
+    art::ArtLibrary::loadFile(BUSY_FILE);
+    for (auto _ : state) benchmark::DoNotOptimize(art::ArtLibrary::loadFile(BUSY_FILE));
+}
+BENCHMARK(BM_BusyBuildFromParsedArt)->Unit(benchmark::kMillisecond);
+
+struct BusyStage {
+    Stage stage;
+    DisplayNode::Ref scene = art::ArtLibrary::loadFile(BUSY_FILE);
+    BusyStage() {
+        stage.setScaleMode("showAll");
+        stage.addChild(scene);
+    }
+};
+
+void BM_BusyColdRender(benchmark::State& state) {
+    BusyStage b;
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetRasters(b.stage);
+        Renderer r;
+        state.ResumeTiming();
+        r.render(b.stage, WIDTH, HEIGHT);
+    }
+}
+BENCHMARK(BM_BusyColdRender)->Unit(benchmark::kMillisecond);
+
+void BM_BusyCachedFullRedraw(benchmark::State& state) {
+    BusyStage b;
+    Renderer r;
+    r.render(b.stage, WIDTH, HEIGHT);
+    for (auto _ : state) {
+        r.invalidate();
+        r.render(b.stage, WIDTH, HEIGHT);
+    }
+    state.counters["rebuilt"] = r.lastStats().rastersBuilt;
+}
+BENCHMARK(BM_BusyCachedFullRedraw)->Unit(benchmark::kMillisecond);
+
+void BM_BusyLampSwitched(benchmark::State& state) {
+    BusyStage b;
+    auto lamp = std::dynamic_pointer_cast<Clip>(b.scene->childByName("lamp"));
+    Renderer r;
+    r.render(b.stage, WIDTH, HEIGHT);
+    lamp->gotoAndStop("on");
+    r.render(b.stage, WIDTH, HEIGHT);  // each frame is rasterised once, on its first visit
+    bool on = true;
+    long pixels = 0;
+    for (auto _ : state) {
+        on = !on;
+        lamp->gotoAndStop(on ? "on" : "off");
+        r.render(b.stage, WIDTH, HEIGHT);
+        pixels = r.lastStats().pixelsPainted;
+    }
+    state.counters["pixels"] = double(pixels);
+}
+BENCHMARK(BM_BusyLampSwitched)->Unit(benchmark::kMicrosecond);
+
+void BM_BusyHitTest(benchmark::State& state) {
+    BusyStage b;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> x(0, 800), y(0, 405);
+    std::vector<Point> points(256);
+    for (auto& p : points) p = {x(rng), y(rng)};
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(b.stage.pick(points[i++ % points.size()]));
+}
+BENCHMARK(BM_BusyHitTest)->Unit(benchmark::kMicrosecond);
+
+// --- rooms ---------------------------------------------------------------------
+
+void BM_RoomBuild(benchmark::State& state) {
+    Platform p;
+    int level = static_cast<int>(state.range(0));
+    CreateRoom::byNumber(level);  // art parsed once, as after the first visit
+    for (auto _ : state) benchmark::DoNotOptimize(CreateRoom::byNumber(level));
+}
+BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_RoomBuildColdArt(benchmark::State& state) {
+    Platform p;
+    int level = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        art::ArtLibrary::clearCache();
+        benchmark::DoNotOptimize(CreateRoom::byNumber(level));
+    }
+}
+BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+struct RoomStage {
+    Platform platform;
+    Stage stage;
+    std::shared_ptr<escapes::Room> room;
+    explicit RoomStage(int level) : room(CreateRoom::byNumber(level)) {
+        stage.setScaleMode("showAll");
+        stage.addChild(room);
+    }
+};
+
+void BM_RoomMainSceneColdRender(benchmark::State& state) {
+    RoomStage rs(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetRasters(rs.stage);
+        Renderer r;
+        state.ResumeTiming();
+        r.render(rs.stage, WIDTH, HEIGHT);
+    }
+}
+BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
+    RoomStage rs(static_cast<int>(state.range(0)));
+    Renderer r;
+    r.render(rs.stage, WIDTH, HEIGHT);
+    for (auto _ : state) {
+        r.invalidate();
+        r.render(rs.stage, WIDTH, HEIGHT);
+    }
+}
+BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Taking an item: its spot hides in the scene and the item appears in the strip.
+void BM_RoomTakeItemRedraw(benchmark::State& state) {
+    RoomStage rs(1);
+    Renderer r;
+    long pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rs.stage.removeChild(rs.room.get());
+        rs.room = CreateRoom::byNumber(1);
+        rs.stage.addChild(rs.room);
+        // Room 1: into the rocks, where the rock lies ready to take.
+        Rect rocks = rs.room->activeScene()->childByName("rocks")->drawnStageBounds();
+        rs.stage.clickAt({rocks.x + rocks.w / 2, rocks.y + rocks.h / 2});
+        r.render(rs.stage, WIDTH, HEIGHT);
+        auto scene = rs.room->activeScene();
+        auto rock = scene->childByName("rocks");
+        Rect b = rock->drawnStageBounds();
+        state.ResumeTiming();
+        rs.stage.clickAt({b.x + b.w / 2, b.y + b.h / 2});
+        r.render(rs.stage, WIDTH, HEIGHT);
+        pixels = r.lastStats().pixelsPainted;
+        if (rs.room->inventory().items().size() != 1) {
+            state.SkipWithError("the click did not take the rock");
+            break;
+        }
+    }
+    state.counters["pixels"] = double(pixels);
+}
+BENCHMARK(BM_RoomTakeItemRedraw)->Unit(benchmark::kMillisecond);
+
+}  // namespace
