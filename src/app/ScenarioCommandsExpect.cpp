@@ -1,4 +1,5 @@
 // The `expect ...` and `mark` commands of the scenario runner.
+#include "app/ScenarioFormat.h"
 #include <cmath>
 #include <sstream>
 
@@ -12,16 +13,6 @@ namespace app {
 
 namespace {
 
-std::string num(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-int wholeDegrees(double deg) {
-    long r = std::lround(deg) % 360;
-    return static_cast<int>(r < 0 ? r + 360 : r);
-}
 
 std::string listed(const std::vector<std::string>& items, const char* none) {
     if (items.empty()) return none;
@@ -34,7 +25,7 @@ std::string listed(const std::vector<std::string>& items, const char* none) {
 
 void near(const std::string& what, double actual, double expected) {
     if (std::abs(actual - expected) > ScenarioRunner::TOLERANCE)
-        throw ScenarioFailure(what + " is " + num(actual) + ", not " + num(expected));
+        throw ScenarioFailure(what + " is " + formatNumber(actual) + ", not " + formatNumber(expected));
 }
 
 runtime::Clip& asClip(runtime::DisplayNode& node, const std::string& label) {
@@ -69,8 +60,8 @@ void ScenarioRunner::expectation(const Command& c) {
             if (!r.node) return;  // nothing to click
             ClickPoint cp = clickPointFor(*r.node);
             if (cp.point)
-                throw ScenarioFailure(path->text + " takes a click at (" + num(std::round(cp.point->x * 10) / 10) +
-                                      ", " + num(std::round(cp.point->y * 10) / 10) + ")");
+                throw ScenarioFailure(path->text + " takes a click at (" + formatNumber(std::round(cp.point->x * 10) / 10) +
+                                      ", " + formatNumber(std::round(cp.point->y * 10) / 10) + ")");
             return;
         }
         case Op::EXPECT_SHOWN: {
@@ -98,7 +89,7 @@ void ScenarioRunner::expectation(const Command& c) {
             runtime::Clip& clip = asClip(*node, path->text);
             if (clip.currentFrame() != static_cast<int>(c.number))
                 throw ScenarioFailure(path->text + " stands on frame " + std::to_string(clip.currentFrame()) + " of " +
-                                      std::to_string(clip.totalFrames()) + ", not " + num(c.number));
+                                      std::to_string(clip.totalFrames()) + ", not " + formatNumber(c.number));
             return;
         }
         case Op::EXPECT_LABEL: {
@@ -169,8 +160,8 @@ void ScenarioRunner::expectation(const Command& c) {
             Ref node = resolve(*path);
             double dx = node->x() - it->second.x, dy = node->y() - it->second.y;
             if (std::abs(dx - c.number) > TOLERANCE || std::abs(dy - c.number2) > TOLERANCE)
-                throw ScenarioFailure(path->text + " moved by (" + num(dx) + ", " + num(dy) + "), not (" + num(c.number) +
-                                      ", " + num(c.number2) + ")");
+                throw ScenarioFailure(path->text + " moved by (" + formatNumber(dx) + ", " + formatNumber(dy) + "), not (" + formatNumber(c.number) +
+                                      ", " + formatNumber(c.number2) + ")");
             return;
         }
         case Op::EXPECT_OPENED:
@@ -212,11 +203,11 @@ void ScenarioRunner::expectation(const Command& c) {
         }
         case Op::EXPECT_FINISHED:
             if (!_host.levelFinished(static_cast<int>(c.number)))
-                throw ScenarioFailure("the progress record does not have level " + num(c.number) + " finished");
+                throw ScenarioFailure("the progress record does not have level " + formatNumber(c.number) + " finished");
             return;
         case Op::EXPECT_AVAILABLE:
             if (!_host.levelAvailable(static_cast<int>(c.number)))
-                throw ScenarioFailure("the progress record does not have level " + num(c.number) + " available");
+                throw ScenarioFailure("the progress record does not have level " + formatNumber(c.number) + " available");
             return;
         default:
             throw ScenarioFailure("the runner cannot run this command");

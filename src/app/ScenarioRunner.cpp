@@ -1,3 +1,4 @@
+#include "app/ScenarioFormat.h"
 #include "app/ScenarioRunner.h"
 
 #include <cxxabi.h>
@@ -19,6 +20,7 @@
 #include "platform/Audio.h"
 #include "platform/MainThread.h"
 #include "platform/TimerQueue.h"
+#include "publisher/Save.h"
 #include "runtime/Clip.h"
 #include "runtime/Renderer.h"
 #include "runtime/Stage.h"
@@ -31,16 +33,6 @@ constexpr int LOG_LINES_ON_FAILURE = 20;
 
 [[noreturn]] void notBuilt(const std::string& what) { throw ScenarioFailure(what + " are not built yet"); }
 
-std::string formatNumber(double v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-int wholeDegrees(double deg) {
-    long r = std::lround(deg) % 360;
-    return static_cast<int>(r < 0 ? r + 360 : r);
-}
 
 }  // namespace
 
@@ -69,8 +61,9 @@ bool ScenarioHost::hasItem(const std::string&) { notBuilt("the inventory and its
 std::string ScenarioHost::selectedItem() { notBuilt("the inventory and its items"); }
 int ScenarioHost::currentLevel() { notBuilt("levels"); }
 int ScenarioHost::roomFinishedCount() { notBuilt("levels"); }
-bool ScenarioHost::levelFinished(int) { throw ScenarioFailure("the progress record does not keep levels yet"); }
-bool ScenarioHost::levelAvailable(int) { throw ScenarioFailure("the progress record does not keep levels yet"); }
+// The progress record is the process's own (Save::data), whatever the host.
+bool ScenarioHost::levelFinished(int level) { return publisher::Save::isLevelFinished(level); }
+bool ScenarioHost::levelAvailable(int level) { return publisher::Save::isLevelAvailable(level); }
 
 std::string describeException(const std::exception& e) {
     const char* mangled = typeid(e).name();

@@ -559,6 +559,10 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
     Stats stats;
     Painter painter(shared, stats);
     cairo_t* cr = cairo_create(s);
+    // Only the area shows, as the stage shows only itself.
+    Rect shown = fit.mapRect(area);
+    cairo_rectangle(cr, shown.x, shown.y, shown.w, shown.h);
+    cairo_clip(cr);
     // The node is drawn in its own coordinates, whatever its placement and visibility.
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
