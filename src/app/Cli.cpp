@@ -5,16 +5,13 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/CreateRoom.h"
 #include "app/WindowGame.h"
 
-#if __has_include("app/ScenarioRunner.h")
 #include "app/ScenarioRunner.h"
-#define GLIM_HAVE_SCENARIO_RUNNER 1
-#endif
-#if __has_include("art/ArtLibrary.h")
 #include "art/ArtLibrary.h"
-#define GLIM_HAVE_ART_LIBRARY 1
-#endif
+#include "platform/Paths.h"
+#include "platform/Services.h"
 #include "runtime/Renderer.h"
 
 #ifndef GLIM_VERSION
@@ -119,8 +116,9 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
 
 int renderSvgFile(const std::filesystem::path& in, const std::filesystem::path& out, int width, int height,
                   std::ostream& err) {
-#ifdef GLIM_HAVE_ART_LIBRARY
     try {
+        // Art the file embeds comes from the game's own art, as in the game.
+        if (platform::services().installDir.empty()) platform::services().installDir = platform::Paths::installDir();
         auto node = art::ArtLibrary::loadFile(in);
         runtime::Rect area = art::ArtLibrary::fileArea(in);
         if (!runtime::Renderer::writeNodePng(*node, area, width, height, out)) {
@@ -132,10 +130,6 @@ int renderSvgFile(const std::filesystem::path& in, const std::filesystem::path& 
         err << "glimwarden: " << e.what() << "\n";
         return 1;
     }
-#else
-    err << "glimwarden: --render-svg needs the art library, which this build lacks\n";
-    return 1;
-#endif
 }
 
 namespace {
@@ -147,17 +141,11 @@ int run(const CommandLine& cl) {
     case CommandLine::Mode::RENDER_SVG:
         return renderSvgFile(cl.svgIn, cl.pngOut, cl.width, cl.height, std::cerr);
     case CommandLine::Mode::SCRIPT:
-#ifdef GLIM_HAVE_SCENARIO_RUNNER
         return runScenarioFile(cl.scriptFile, cl.options);
-#else
-        std::cerr << "glimwarden: --script: the scenario runner is not part of this build\n";
-        return EXIT_BAD_ARGUMENTS;
-#endif
     case CommandLine::Mode::WINDOW:
-        if (cl.options.level) {
-            std::cerr << "glimwarden: --level " << *cl.options.level
-                      << ": starting straight into a level is not possible yet (the rooms are not built);"
-                         " start without --level\n";
+        if (cl.options.level && !CreateRoom::isRegistered(CreateRoom::className(*cl.options.level))) {
+            std::cerr << "glimwarden: --level " << *cl.options.level << ": level " << *cl.options.level
+                      << " is not built yet; start without --level\n";
             return EXIT_BAD_ARGUMENTS;
         }
         return runWindowGame(cl.options);

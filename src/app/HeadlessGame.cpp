@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/CreateRoom.h"
+#include "app/LevelFlow.h"
 #include "app/Main.h"
 #include "app/RunOptions.h"
 #include "art/ArtLibrary.h"
@@ -179,22 +180,18 @@ void HeadlessGame::startLevel(int level) {
     if (!container) throw ScenarioFailure("the application has no screen container");
     std::shared_ptr<escapes::Room> room;
     try {
-        room = CreateRoom::byNumber(level);
+        // As a click on the level select does: the room, its in-room buttons
+        // and label through the level flow, and what was on show goes.
+        room = LevelFlow::enterLevel(level, *container);
     } catch (const UnknownRoomError& e) {
         throw ScenarioFailure("level " + std::to_string(level) + " is not built yet (" + e.what() + ")");
     }
-    // As a screen is replaced: the room goes on top, then what was there goes.
-    std::vector<runtime::DisplayNode::Ref> old(container->children().begin(), container->children().end());
     *_roomFinished = 0;
     _levelStarted = true;
     room->addEventListener(escapes::Room::ROOM_FINISHED,
                            [count = std::weak_ptr<int>(_roomFinished)](runtime::Event&) {
                                if (auto c = count.lock()) ++*c;
                            });
-    container->addChild(room);
-    for (auto& screen : old) container->removeChild(screen.get());
-    // The options button, the walkthrough button and the level-number label
-    // come with the level flow of the menus, which adds them above the room.
 }
 
 escapes::Room* HeadlessGame::currentRoom() const {
@@ -335,8 +332,17 @@ runtime::DisplayNode* HeadlessGame::specialNode(const std::string& name, std::st
         return button.get();
     }
     if (name == "gear" || name == "question") {
-        why = "the in-room " + name + " button comes with the level flow, which is not built yet";
-        return nullptr;
+        escapes::Room* room = currentRoom();
+        if (!room) {
+            why = "there is no room on show, so no \"" + name + "\" button";
+            return nullptr;
+        }
+        auto button = room->childByName(name == "gear" ? LevelFlow::GEAR_NAME : LevelFlow::QUESTION_NAME);
+        if (!button) {
+            why = room->className() + " has no in-room " + name + " button (it was not started by the level flow)";
+            return nullptr;
+        }
+        return button.get();
     }
     return ScenarioHost::specialNode(name, why);
 }

@@ -1,10 +1,13 @@
 #include "app/Main.h"
 
 #include <memory>
+#include <stdexcept>
 
+#include "app/LevelFlow.h"
 #include "escapes/SoundManager.h"
 #include "menus/Cover.h"
 #include "menus/Helper.h"
+#include "menus/MenuStack.h"
 #include "platform/Audio.h"
 #include "platform/Services.h"
 #include "publisher/GameIconManager.h"
@@ -46,6 +49,7 @@ private:
 Main::Main() {
     setName("root");
     setClassName(CLASS_NAME);
+    menuAssets::MenuStack::clear();  // a new run: the title screen will be the first entry
 
     startupStep("load progress record");
     publisher::Save::load();
@@ -119,6 +123,11 @@ void Main::onAddedToStage() {
     _container->setName(CONTAINER_NAME);
     _container->addChild(std::make_shared<menuAssets::Cover>());
     addChild(_container);
+}
+
+void Main::startLevel(int level) {
+    if (!_container) throw std::logic_error("Main::startLevel: the root is not on the stage yet");
+    LevelFlow::enterLevel(level, *_container);
 }
 
 void Main::showInterstitialAd(std::function<void()> onComplete) {

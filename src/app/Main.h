@@ -30,6 +30,11 @@ public:
     // The screen container, or null before Main has been put on the stage.
     runtime::DisplayNode* container() const { return _container.get(); }
 
+    // Starts level `level` as the level select does, in place of what is on
+    // show (--level N). Only once Main is on the stage; an unbuilt level
+    // throws UnknownRoomError.
+    void startLevel(int level);
+
     // Shows the interstitial if one is ready, then calls onComplete exactly
     // once: at once when there is no interstitial, when none is ready, or when
     // a ready one fails to show; otherwise after the player has closed it.

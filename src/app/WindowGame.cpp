@@ -71,6 +71,7 @@ int runWindowGame(const RunOptions& options) {
         {
             auto root = std::make_shared<Main>();
             stage.addChild(root);
+            if (options.level) root->startLevel(*options.level);  // --level N: straight into the level
         }
         platform::window::MainLoop::Options loopOptions;
         loopOptions.exitAfterMs = options.exitAfterMs;

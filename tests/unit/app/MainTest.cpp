@@ -182,13 +182,15 @@ TEST_F(MainTest, TitleScreenPlayButtonClicks) {
     start("googlePlay");
     stage.addChild(root);
     auto cover = root->container()->childAt(0);
-    auto play = cover->childAt(0)->childByName("play");
+    auto play = cover->childByName("playGame");
     ASSERT_NE(play, nullptr);
     std::size_t before = audio.startLog().size();
     runtime::Rect b = play->drawnStageBounds();
     stage.clickAt({b.x + b.w / 2, b.y + b.h / 2});
-    ASSERT_EQ(audio.startLog().size(), before + 1);
-    EXPECT_EQ(audio.startLog().back().className, Main::CLICK);
+    ASSERT_GT(audio.startLog().size(), before);
+    EXPECT_EQ(audio.startLog()[before].className, Main::CLICK);
+    EXPECT_EQ(root->container()->childAt(root->container()->numChildren() - 1)->className(),
+              "LevelSelectInstantiator");
 }
 
 // --- the interstitial between levels -----------------------------------------
@@ -313,7 +315,8 @@ TEST_F(MainTest, HouseAdvertArtCoversTheStageAndClosesWithItsButton) {
     EXPECT_GE(covered.bottom(), stage.stageHeight());
 
     // The title screen's play button lies beneath: a tap there stays on the card.
-    auto play = root->container()->childAt(0)->childAt(0)->childByName("play");
+    auto play = root->container()->childAt(0)->childByName("playGame");
+    ASSERT_NE(play, nullptr);
     runtime::Rect pb = play->drawnStageBounds();
     std::size_t sounds = audio.startLog().size();
     stage.clickAt({pb.x + pb.w / 2, pb.y + pb.h / 2});

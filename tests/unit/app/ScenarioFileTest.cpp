@@ -57,7 +57,7 @@ TEST_F(ScenarioFileTest, AFailingCommandStopsTheRunWithItsReason) {
 TEST_F(ScenarioFileTest, TitleScreenScenarioPassesAndWritesItsShot) {
     fs::path shot = dir / "shots" / "title.png";
     std::string out;
-    int code = run(write("title.scn", "start title\nexpect screen Cover\nexpect shown Cover/play\nclick Cover/play\n"
+    int code = run(write("title.scn", "start title\nexpect screen Cover\nexpect shown Cover/playGame\nclick Cover/playGame\n"
                                       "expect played Click\nshot " + shot.string() + "\nsettle\nmonkey 40 seed 2\n"),
                    out);
     EXPECT_EQ(code, 0) << out;
@@ -96,8 +96,8 @@ TEST_F(ScenarioFileTest, StorageIsFreshAndGoneUnlessADataDirIsGiven) {
 TEST_F(ScenarioFileTest, TargetAndSoundSwitchesApplyToTheRun) {
     std::string out;
     // With effects off the title's click plays nothing.
-    EXPECT_EQ(run(write("quiet.scn", "target ios\nsounds off\nstart title\nclick Cover/play\nexpect not-played Click\n"
-                                     "sounds on\nclick Cover/play\nexpect played Click\n"),
+    EXPECT_EQ(run(write("quiet.scn", "target ios\nsounds off\nstart title\nclick Cover/playGame\nexpect not-played Click\n"
+                                     "sounds on\nclick LevelSelectInstantiator/back\nexpect played Click\n"),
                   out),
               0)
         << out;

@@ -1,0 +1,112 @@
+#include "app/LevelFlow.h"
+
+#include "app/CreateRoom.h"
+#include "app/Main.h"
+#include "art/ArtLibrary.h"
+#include "escapes/Room.h"
+#include "menus/LevelSelect.h"
+#include "menus/LevelText.h"
+#include "menus/MenuStack.h"
+#include "menus/Finish.h"
+#include "menus/Options.h"
+#include "menus/Quad.h"
+#include "menus/Rate.h"
+#include "menus/ScreenFactory.h"
+#include "menus/Watch.h"
+#include "platform/Services.h"
+#include "publisher/Save.h"
+
+using publisher::Save;
+using runtime::DisplayNode;
+
+namespace {
+
+std::weak_ptr<DisplayNode> weakOf(DisplayNode& node) { return node.weak_from_this(); }
+
+// An in-room button: art on the room's top edge, clicks without the click sound.
+DisplayNode::Ref addRoomButton(escapes::Room& room, const char* artClass, const char* name, double x,
+                               std::function<void()> action) {
+    DisplayNode::Ref button = art::ArtLibrary::create(artClass);
+    button->setName(name);
+    button->setHandCursor(true);
+    button->setX(x);
+    button->setY(0);
+    button->addEventListener(runtime::MouseEvent::CLICK, [action = std::move(action)](runtime::Event&) { action(); });
+    room.addChild(button);
+    return button;
+}
+
+}  // namespace
+
+std::shared_ptr<escapes::Room> LevelFlow::showRoom(int level, DisplayNode& container) {
+    std::shared_ptr<escapes::Room> room = CreateRoom::byNumber(level);
+
+    // A level left beneath the in-game options is not played again.
+    for (std::size_t i = container.numChildren(); i-- > 0;)
+        if (dynamic_cast<escapes::Room*>(container.childAt(i).get())) container.removeChildAt(i);
+
+    container.addChild(room);
+
+    std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
+    addRoomButton(*room, GEAR_CLASS, GEAR_NAME, GEAR_X, [weakContainer] {
+        if (auto c = weakContainer.lock()) c->addChild(std::make_shared<menuAssets::OptionsIngame>());
+    });
+    addRoomButton(*room, QUESTION_CLASS, QUESTION_NAME, QUESTION_X, [weakContainer, level] {
+        if (auto c = weakContainer.lock()) c->addChild(std::make_shared<menuAssets::Watch>(level));
+    });
+    room->addChild(std::make_shared<menuAssets::LevelText>(level));
+
+    if (level == RATING_LEVEL && !Save::data.ratingShown) {
+        room->addChild(std::make_shared<menuAssets::Rate>());
+        Save::data.ratingShown = true;
+        Save::save();  // at once: a prompt skipped or left open never comes back
+    }
+
+    room->addEventListener(escapes::Room::ROOM_FINISHED, [weakContainer, level](runtime::Event&) {
+        if (auto c = weakContainer.lock()) roomFinished(level, *c);
+    });
+    return room;
+}
+
+std::shared_ptr<escapes::Room> LevelFlow::enterLevel(int level, DisplayNode& container) {
+    std::vector<DisplayNode::Ref> old(container.children().begin(), container.children().end());
+    auto room = showRoom(level, container);
+    for (auto& screen : old) container.removeChild(screen.get());
+    const auto& stack = menuAssets::MenuStack::stack();
+    if (stack.empty() || stack.back() != menuAssets::LevelSelectInstantiator::CLASS_NAME)
+        menuAssets::MenuStack::push(menuAssets::LevelSelectInstantiator::CLASS_NAME);
+    return room;
+}
+
+bool LevelFlow::isBuilt(int level) { return CreateRoom::isRegistered(CreateRoom::className(level)); }
+
+void LevelFlow::roomFinished(int level, DisplayNode& container) {
+    Save::makeAvailable(level + 1);
+    Save::makeFinished(level);
+    Save::save();
+
+    if (menuAssets::LevelSelect::roomAvailable(level + 1) && !isBuilt(level + 1)) {
+        platform::log("LevelFlow: level " + std::to_string(level + 1) + " is not built yet; to the level pages");
+        container.addChild(menuAssets::ScreenFactory::create("LevelSelect" + std::to_string(level / 3 + 1)));
+        return;
+    }
+    if (menuAssets::LevelSelect::roomAvailable(level + 1)) {
+        if (level > LAST_LEVEL_WITHOUT_ADVERT) {
+            auto cover = std::make_shared<menuAssets::Quad>(COVER_WIDTH, COVER_HEIGHT, 0x000000);
+            cover->setName(COVER_NAME);
+            container.addChild(cover);
+            std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
+            std::weak_ptr<DisplayNode> weakCover = cover;
+            Main::showInterstitialAd([weakContainer, weakCover, level] {
+                auto c = weakContainer.lock();
+                if (!c) return;
+                showRoom(level + 1, *c);
+                if (auto q = weakCover.lock()) q->removeFromParent();
+            });
+        } else {
+            showRoom(level + 1, container);
+        }
+    } else if (level == Save::maximumLevel()) {
+        container.addChild(std::make_shared<menuAssets::Finish>());
+    }
+}

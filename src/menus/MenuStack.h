@@ -1,0 +1,33 @@
+#pragma once
+// menuAssets::MenuStack: where every Back button goes.
+//
+// The stack holds screen kinds (a screen's class name, "Cover", "Options",
+// ...), the top at the end. Most screens push their own kind when they are
+// built; Back calls shift() and builds a new screen of the kind it returns
+// (ScreenFactory), which pushes itself again. So a Back takes [..., A, B] to
+// [..., A].
+//
+// Module state for the whole run; Main empties it when a run starts.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace menuAssets {
+
+class MenuStack {
+public:
+    MenuStack() = delete;
+
+    static void push(const std::string& kind);
+    // Removes the top entry; then, if the stack is not empty, removes the new
+    // top entry and returns it. Otherwise returns none.
+    static std::optional<std::string> shift();
+
+    static const std::vector<std::string>& stack() { return _stack; }
+    static void clear() { _stack.clear(); }
+
+private:
+    static inline std::vector<std::string> _stack;
+};
+
+}  // namespace menuAssets

@@ -1,0 +1,44 @@
+#pragma once
+// menuAssets::Options: the options screen, from the title screen or (as
+// OptionsIngame) as an overlay over a running level.
+//
+// The sound and music switches are two buttons each (soundsOn / soundsOff,
+// musicOn / musicOff); exactly one of each pair shows, after the progress
+// record. A switch clicks first, then changes the record, saves it and applies
+// it to the sound manager: switching sounds off still clicks, switching them
+// on is silent.
+//
+// From the title screen it pushes "Options", moves rateNow to x 287 and hides
+// mainMenu. In-game, `back` only closes the overlay (the menu stack keeps its
+// OptionsIngame entry) and mainMenu puts a new title screen in the container.
+#include "menus/MenuScreen.h"
+
+namespace menuAssets {
+
+class Options : public MenuScreen {
+public:
+    static constexpr const char* CLASS_NAME = "Options";
+    static constexpr const char* ART_CLASS = "menuAssets/screens/Options";
+    static constexpr double TITLE_RATE_NOW_X = 287;
+
+    explicit Options(bool ingame = false);
+
+    bool ingame() const { return _ingame; }
+
+protected:
+    Options(bool ingame, const std::string& kind);
+
+private:
+    void showSwitches();
+    void mainMenu();
+
+    bool _ingame = false;
+};
+
+class OptionsIngame : public Options {
+public:
+    static constexpr const char* CLASS_NAME = "OptionsIngame";
+    OptionsIngame();
+};
+
+}  // namespace menuAssets

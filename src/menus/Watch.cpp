@@ -1,0 +1,15 @@
+#include "menus/Watch.h"
+
+#include "menus/VideoHelp.h"
+
+namespace menuAssets {
+
+Watch::Watch(int level) : MenuScreen(CLASS_NAME, ART_CLASS), _level(level) {
+    button("watch", [this] {
+        if (DisplayNode* container = parent()) container->addChild(std::make_shared<VideoHelp>(_level));
+        close();
+    });
+    button("skip", [this] { close(); });
+}
+
+}  // namespace menuAssets
