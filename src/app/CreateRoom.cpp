@@ -3,7 +3,9 @@
 #include <map>
 
 #include "levels/Room1.h"
+#include "levels/Room10.h"
 #include "levels/Room2.h"
+#include "levels/Room8.h"
 #include "platform/Services.h"
 
 // The game's levels: add each level here, as
@@ -17,7 +19,9 @@ namespace {
 std::map<std::string, CreateRoom::Constructor> gameLevels() {
     return {
         {"Room1", CreateRoom::constructorFor<Room1>()},
+        {"Room10", CreateRoom::constructorFor<Room10>()},
         {"Room2", CreateRoom::constructorFor<Room2>()},
+        {"Room8", CreateRoom::constructorFor<Room8>()},
     };
 }
 

@@ -1,0 +1,251 @@
+#include "levels/Room8.h"
+
+#include <stdexcept>
+
+#include "art/ArtLibrary.h"
+#include "escapes/Actions.h"
+#include "escapes/Inventory.h"
+#include "escapes/PuzzleWidget.h"
+#include "escapes/SoundManager.h"
+#include "platform/Services.h"
+#include "platform/TimerQueue.h"
+
+using escapes::Actions;
+using escapes::CodePuzzle;
+using escapes::PuzzleWidget;
+using escapes::RotationPuzzle;
+using escapes::SoundManager;
+using runtime::MouseEvent;
+
+namespace {
+
+using Ref = runtime::DisplayNode::Ref;
+
+Ref asset(const std::string& groupAndClass) { return art::ArtLibrary::create("room8/" + groupAndClass); }
+
+// A named child the level relies on; its absence is a fault of the art.
+Ref part(const Ref& parent, const std::string& name) {
+    Ref child = parent->childByName(name);
+    if (!child)
+        throw std::runtime_error("Room8: " + parent->className() + " has no child named \"" + name + "\"");
+    return child;
+}
+
+Ref hiddenPart(const Ref& parent, const std::string& name) {
+    Ref child = part(parent, name);
+    child->setVisible(false);
+    return child;
+}
+
+template <class Fn>
+void onClick(const Ref& node, Fn fn) {
+    node->addEventListener(MouseEvent::CLICK, [fn](runtime::Event&) mutable { fn(); });
+}
+
+}  // namespace
+
+Room8::Room8() {
+    setClassName(CLASS_NAME);
+
+    _sceneMain = asset("scenes/SceneMain");
+    _sceneExit = asset("scenes/SceneExit");
+    _sceneLeftPaint = asset("scenes/SceneLeftPaint");
+    _scenePlants = asset("scenes/ScenePlants");
+    _sceneRightPaint = asset("scenes/SceneRightPaint");
+    _sceneTable = asset("scenes/SceneTable");
+    _sceneVase = asset("scenes/SceneVase");
+    _sceneMainPaint = asset("scenes/SceneMainPaint");
+    _sceneSafe = asset("scenes/SceneSafe");
+
+    _itemPlant = asset("items/ItemPlant");
+    _itemStatue = asset("items/ItemStatue");
+    _itemKnife = asset("items/ItemKnife");
+    _itemPaper = asset("items/ItemPaper");
+    _itemPaperZoom = asset("items/ItemPaperZoom");
+    _itemKey = asset("items/ItemKey");
+
+    addScene(_sceneMain);
+    for (const Ref& view : {_sceneExit, _sceneLeftPaint, _scenePlants, _sceneRightPaint, _sceneTable, _sceneVase,
+                            _sceneMainPaint})
+        addScene(view, _sceneMain);
+    // The safe is reached through the cut painting, and leads back to it.
+    addScene(_sceneSafe, _sceneMainPaint);
+    setActiveScene(_sceneMain);
+
+    // Main view: the ways to the close views, the exit, and the pictures of
+    // states that the close views share with it.
+    const std::pair<const char*, Ref> ways[] = {{"plants", _scenePlants},         {"vase", _sceneVase},
+                                                {"paintingBottom", _sceneMainPaint}, {"leftPainting", _sceneLeftPaint},
+                                                {"rightPainting", _sceneRightPaint}, {"table", _sceneTable}};
+    for (const auto& [spot, scene] : ways)
+        part(_sceneMain, spot)->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, scene));
+    onClick(part(_sceneMain, "exit"), [this] { onExitClick(); });
+    for (const char* overlay : {"_leftPicComplete", "_rightPicComplete", "_plantMoved", "_vaseBroken",
+                                "_paintingBottomBroken", "_exitOpen"})
+        hiddenPart(_sceneMain, overlay);
+    // `plant` is left as the art draws it: the fern on the first stone.
+
+    // The door close up.
+    onClick(part(_sceneExit, "lock"), [this] { onLockClick(); });
+    hiddenPart(_sceneExit, "_key");
+
+    // The stones in the floor: one handler for the three, told apart by the digit in the name.
+    for (int i = 1; i <= 3; ++i) {
+        Ref spot = part(_scenePlants, "plant" + std::to_string(i) + "Spot");
+        const runtime::DisplayNode* raw = spot.get();
+        spot->addEventListener(MouseEvent::CLICK, [this, raw](runtime::Event&) { onPlantSpotClick(*raw); });
+    }
+    part(_scenePlants, "_plant1Visible")->setVisible(true);
+    hiddenPart(_scenePlants, "_plant2Visible");
+    hiddenPart(_scenePlants, "_plant3Visible");
+    hiddenPart(_scenePlants, "_holeOpen");
+    Ref statue = hiddenPart(_scenePlants, "statue");
+    statue->addEventListener(MouseEvent::CLICK, Actions::take(this, statue, _itemStatue));
+
+    // The vase, and the knife inside it.
+    onClick(part(_sceneVase, "vaseHotspot"), [this] { onVaseClick(); });
+    hiddenPart(_sceneVase, "_vaseBroken");
+    Ref knife = hiddenPart(_sceneVase, "knife");
+    knife->addEventListener(MouseEvent::CLICK, Actions::take(this, knife, _itemKnife));
+
+    // The lower painting, and the safe behind it.
+    onClick(part(_sceneMainPaint, "painting"), [this] { onPaintingClick(); });
+    hiddenPart(_sceneMainPaint, "_pictureDestroyed");
+
+    // The table's lock box: the paper in its drawer.
+    Ref hole = hiddenPart(_sceneTable, "_hole");
+    Ref paper = hiddenPart(_sceneTable, "paper");
+    paper->addEventListener(MouseEvent::CLICK, Actions::take(this, paper, _itemPaper, _itemPaperZoom, SOUND_PAPER));
+    _tablePuzzle = makeCodePuzzle(_sceneTable, SOUND_CHEST_OPEN);
+    _tablePuzzle->addEventListener(PuzzleWidget::COMPLETE, [hole, paper](runtime::Event&) {
+        hole->setVisible(true);
+        paper->setVisible(true);
+    });
+
+    // The safe: the key on its shelf.
+    Ref safeOpen = hiddenPart(_sceneSafe, "_safeOpen");
+    Ref key = hiddenPart(_sceneSafe, "key");
+    key->addEventListener(MouseEvent::CLICK, Actions::take(this, key, _itemKey));
+    _safePuzzle = makeCodePuzzle(_sceneSafe, SOUND_SAFE_OPEN);
+    _safePuzzle->addEventListener(PuzzleWidget::COMPLETE, [safeOpen, key](runtime::Event&) {
+        safeOpen->setVisible(true);
+        key->setVisible(true);
+    });
+
+    // The two pictures: turned tiles. The left one's tiles 0 and 2 are plain
+    // night sky with a star in the middle; they turn but never count.
+    _leftPicturePuzzle = makePicturePuzzle(_sceneLeftPaint);
+    _leftPicturePuzzle->setChildrenToIgnore({0, 2});
+    _leftPicturePuzzle->shuffleRotations();
+    _leftPictureListener = _leftPicturePuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) {
+        onPictureComplete(*_leftPicturePuzzle, _leftPictureListener, _sceneLeftPaint, part(_sceneMain, "_leftPicComplete"));
+    });
+    _rightPicturePuzzle = makePicturePuzzle(_sceneRightPaint);
+    _rightPicturePuzzle->shuffleRotations();
+    _rightPictureListener = _rightPicturePuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) {
+        onPictureComplete(*_rightPicturePuzzle, _rightPictureListener, _sceneRightPaint,
+                          part(_sceneMain, "_rightPicComplete"));
+    });
+}
+
+Room8::~Room8() = default;
+
+std::shared_ptr<RotationPuzzle> Room8::makePicturePuzzle(const Ref& scene) {
+    auto puzzle = std::make_shared<RotationPuzzle>(part(scene, "picture"));
+    puzzle->setOnPieceClickSound(SOUND_BUTTON);
+    puzzle->setOnPuzzleCompleteSound(SOUND_PAINTING_REMOVE);
+    return puzzle;
+}
+
+std::shared_ptr<CodePuzzle> Room8::makeCodePuzzle(const Ref& scene, const std::string& completeSound) {
+    auto puzzle = std::make_shared<CodePuzzle>(part(scene, "codePuzzle"));
+    puzzle->setOnPieceClickSound(SOUND_BUTTON);
+    puzzle->setOnPuzzleCompleteSound(completeSound);
+    return puzzle;
+}
+
+bool Room8::isSelected(const Ref& item) const { return item && inventory().selectedItem() == item; }
+
+void Room8::onExitClick() {
+    if (part(_sceneMain, "_exitOpen")->visible()) {
+        finishRoom();
+        return;
+    }
+    setActiveScene(_sceneExit);
+}
+
+void Room8::onLockClick() {
+    if (!isSelected(_itemKey)) return;
+    inventory().removeSelectedItem();
+    part(_sceneExit, "_key")->setVisible(true);
+    part(_sceneMain, "_exitOpen")->setVisible(true);
+    SoundManager::play(SOUND_DOORS_OPEN);
+    // The timer may outlive the room (finished, or a test torn down): it then does nothing.
+    platform::services().timers->setTimeout(
+        DOOR_OPEN_DELAY_MS, runtime::whileAlive(shared_from_this(), [this] { setActiveScene(_sceneMain); }));
+}
+
+void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
+    // "plant1Spot": the sixth character is the stone's number.
+    const std::string& name = spot.name();
+    if (name.size() < 6) return;
+    Ref plantHere = part(_scenePlants, std::string("_plant") + name[5] + "Visible");
+    Ref mainPlant = part(_sceneMain, "plant");
+
+    if (isSelected(_itemPlant)) {
+        inventory().removeSelectedItem();
+        plantHere->setVisible(true);
+        mainPlant->setVisible(true);
+        SoundManager::play(SOUND_PUT_GLASS_HEAVY);
+    } else if (plantHere->visible()) {
+        inventory().addItem(_itemPlant);
+        plantHere->setVisible(false);
+        mainPlant->setVisible(false);
+    }
+
+    if (!part(_scenePlants, "_plant3Visible")->visible()) return;
+    // The fern's weight on the third stone opens the niche beside it, for good.
+    for (int i = 1; i <= 3; ++i) part(_scenePlants, "plant" + std::to_string(i) + "Spot")->setMouseEnabled(false);
+    part(_scenePlants, "_holeOpen")->setVisible(true);
+    part(_scenePlants, "statue")->setVisible(true);
+    part(_sceneMain, "_plantMoved")->setVisible(true);
+    mainPlant->setVisible(false);
+    SoundManager::play(SOUND_STONE_DRAWER);
+}
+
+void Room8::onVaseClick() {
+    if (!isSelected(_itemStatue)) return;
+    inventory().removeSelectedItem();
+    part(_sceneVase, "vaseHotspot")->setMouseEnabled(false);
+    part(_sceneVase, "_vaseStart")->setVisible(false);
+    part(_sceneVase, "_vaseBroken")->setVisible(true);
+    part(_sceneVase, "knife")->setVisible(true);
+    part(_sceneMain, "_vaseBroken")->setVisible(true);
+    SoundManager::play(SOUND_GLASS_BREAK);
+}
+
+void Room8::onPaintingClick() {
+    if (isSelected(_itemKnife)) {
+        inventory().removeSelectedItem();
+        // The canvas shows the cut only once the blade has gone through.
+        SoundManager::play(SOUND_PAPER_CUT, runtime::whileAlive(shared_from_this(), [this] { onPaintingCut(); }));
+        return;
+    }
+    if (part(_sceneMainPaint, "_pictureDestroyed")->visible()) setActiveScene(_sceneSafe);
+}
+
+void Room8::onPaintingCut() {
+    part(_sceneMain, "_paintingBottomBroken")->setVisible(true);
+    part(_sceneMainPaint, "_pictureDestroyed")->setVisible(true);
+}
+
+void Room8::onPictureComplete(RotationPuzzle& puzzle, runtime::ListenerRef& listener, const Ref& scene,
+                              const Ref& mainOverlay) {
+    puzzle.removeEventListener(PuzzleWidget::COMPLETE, listener);
+    listener.reset();
+    for (const char* name : {"_frame", "picture"}) {
+        Ref node = part(scene, name);
+        node->setX(node->x() + PICTURE_SLIDE);
+    }
+    mainOverlay->setVisible(true);
+}
