@@ -18,9 +18,11 @@
 #include "escapes/SoundManager.h"
 #include "escapes/SubstitutionPuzzle.h"
 #include "menus/Helper.h"
+#include "platform/ImageDecoder.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
 #include "platform/audio/HeadlessAudio.h"
+#include "publisher/GameIconManager.h"
 #include "publisher/Save.h"
 #include "runtime/Stage.h"
 
@@ -88,6 +90,10 @@ HeadlessGame::HeadlessGame(Options options) : _options(std::move(options)), _sav
     escapes::SoundManager::reset();
     publisher::Save::data = publisher::SaveData{};
     Core::Random::seed(DEFAULT_SEED);
+    // The catalogue server only where the scenario names one (--catalogue-url).
+    publisher::GameIconManager::Settings catalogue;
+    catalogue.baseAddress = _options.catalogueUrl;
+    publisher::GameIconManager::shared().configure(catalogue);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -98,6 +104,9 @@ HeadlessGame::~HeadlessGame() {
         // A removed-from-stage handler that throws must not stop the teardown.
     }
     _main.reset();
+    // Nothing of this run may reach the main-thread queue once it is gone.
+    publisher::GameIconManager::shared().configure({});
+    platform::ImageDecoder::waitIdle();
     escapes::SoundManager::reset();
     menuAssets::Helper::clearPlatformForTesting();
     _adverts.reset();

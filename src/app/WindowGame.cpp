@@ -15,6 +15,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/window/MainLoop.h"
 #include "platform/window/SdlWindow.h"
+#include "publisher/GameIconManager.h"
 #include "runtime/Stage.h"
 
 namespace app {
@@ -68,6 +69,12 @@ int runWindowGame(const RunOptions& options) {
         services.audio = &audio;
 
         platform::window::MainLoop loop(*window, stage, timers, mainThread, application);
+        {  // the maker's catalogue server, or another one (--catalogue-url)
+            publisher::GameIconManager::Settings catalogue;
+            catalogue.baseAddress =
+                options.catalogueUrl.empty() ? publisher::GameIconManager::ICONS_LINK : options.catalogueUrl;
+            publisher::GameIconManager::shared().configure(catalogue);
+        }
         {
             auto root = std::make_shared<Main>();
             stage.addChild(root);
@@ -82,6 +89,7 @@ int runWindowGame(const RunOptions& options) {
         // Take the game down while the devices it uses still exist.
         while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
         escapes::SoundManager::reset();
+        publisher::GameIconManager::shared().configure({});  // no download may outlive the loop's queue
         services.audio = nullptr;
     }
     return rc;

@@ -8,6 +8,7 @@
 #include "menus/Finish.h"
 #include "menus/Help.h"
 #include "menus/LevelSelect.h"
+#include "menus/MoreGames.h"
 #include "menus/Options.h"
 #include "menus/Walkthroughs.h"
 
@@ -29,6 +30,7 @@ std::map<std::string, ScreenFactory::Constructor>& table() {
         {"Options", make<Options>()},
         {"OptionsIngame", make<OptionsIngame>()},
         {"Help", make<Help>()},
+        {"MoreGames", make<MoreGames>()},
         {"Bonus", make<Bonus>()},
         {"Finish", make<Finish>()},
         {"LevelSelectInstantiator", make<LevelSelectInstantiator>()},

@@ -1,20 +1,300 @@
 #include "publisher/GameIconManager.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/Random.h"
+#include "menus/Helper.h"
+#include "platform/ImageDecoder.h"
+#include "platform/LinkOpener.h"
 #include "platform/Services.h"
 
 namespace publisher {
+
+using menuAssets::Helper;
+
+namespace {
+
+// index = whole part of a uniform number in [0, 1) times the count.
+std::size_t pickIndex(std::size_t count) {
+    auto i = static_cast<std::size_t>(std::floor(Core::Random::value() * static_cast<double>(count)));
+    return std::min(i, count - 1);
+}
+
+}  // namespace
 
 GameIconManager& GameIconManager::shared() {
     static GameIconManager instance;
     return instance;
 }
 
-// Placeholder until the catalogue arrives: nothing is downloaded yet.
-void GameIconManager::sync() { platform::log("GameIconManager: sync requested (catalogue not built yet)"); }
+GameIconManager::GameIconManager() : GameIconManager(Settings{}) {}
 
-// Placeholder until the catalogue arrives: no featured game, so no announcement.
+GameIconManager::GameIconManager(Settings settings) : _settings(std::move(settings)) {}
+
+GameIconManager::~GameIconManager() = default;
+
+void GameIconManager::configure(Settings settings) {
+    if (_http) _http->cancelAll();
+    _settings = std::move(settings);
+    _token = std::make_shared<int>(0);
+    _syncStarted = false;
+    _request = 0;
+    _downloading.reset();
+}
+
+IconCache GameIconManager::cache() const {
+    const platform::Services& s = platform::services();
+    return IconCache(_settings.installDir.empty() ? s.installDir : _settings.installDir,
+                     _settings.storageDir.empty() ? s.storageDir : _settings.storageDir);
+}
+
+std::string GameIconManager::baseAddress() const {
+    std::string base = _settings.baseAddress;
+    if (!base.empty() && base.back() != '/') base += '/';
+    return base;
+}
+
+platform::MainThreadQueue* GameIconManager::queue() const {
+    return _settings.queue ? _settings.queue : platform::services().mainThread;
+}
+
+void GameIconManager::log(const std::string& line) const { platform::log(line); }
+
+// --- synchronisation -----------------------------------------------------------
+
+void GameIconManager::sync() {
+    if (_syncStarted) {
+        log(std::string(LOG_PREFIX) + "the catalogue was synchronised once in this run already.");
+        return;
+    }
+    _syncStarted = true;
+    const std::string base = baseAddress();
+    if (base.empty()) {
+        log(std::string(LOG_PREFIX) + "no catalogue address; the catalogue is not synchronised.");
+        return;
+    }
+    log(std::string(LOG_PREFIX) + "synchronising with " + base + IconCache::ICONS_XML_FILE_NAME);
+    if (!_http) _http = std::make_unique<platform::HttpClient>(_settings.queue);
+    std::weak_ptr<int> token = _token;
+    _request = _http->get(base + IconCache::ICONS_XML_FILE_NAME, _settings.textLimits,
+                          [this, token](platform::HttpResponse response) {
+                              if (token.expired()) return;
+                              _request = 0;
+                              onCatalogue(std::move(response));
+                          });
+}
+
+void GameIconManager::onCatalogue(platform::HttpResponse response) {
+    if (!response.ok()) {
+        log(response.error);
+        return;
+    }
+    Catalogue fresh;
+    try {
+        fresh = Catalogue::parse(response.text(), response.url);
+    } catch (const CatalogueError& e) {
+        log(e.what());
+        return;
+    }
+    // Content from outside: a catalogue that could lead a write astray is not used at all.
+    if (std::string why = fresh.downloadProblem(); !why.empty()) {
+        log(response.url + " rejected: " + why + ".");
+        return;
+    }
+    std::string oldVersion;
+    try {
+        oldVersion = cache().getIconsXML().version();
+    } catch (const std::exception& e) {
+        // An unreadable current catalogue is older than any: the download replaces it.
+        log(e.what());
+    }
+    if (Catalogue::compareVersions(fresh.version(), oldVersion) <= 0) {
+        log("XML is up to date.");
+        return;
+    }
+    log("New version of XML available.");
+    log("Old version: " + oldVersion);
+    log("New version: " + fresh.version());
+    log("Downloading new content...");
+    _downloading = DownloadedIcons{std::move(fresh), {}};
+    downloadGameTitleAndIcon(0);
+}
+
+void GameIconManager::downloadPicture(const std::string& link,
+                                      std::function<void(std::vector<std::uint8_t>)> onBytes) {
+    std::weak_ptr<int> token = _token;
+    _request = _http->get(baseAddress() + link, _settings.pictureLimits,
+                          [this, token, onBytes = std::move(onBytes)](platform::HttpResponse response) {
+                              if (token.expired()) return;
+                              _request = 0;
+                              if (!response.ok()) {
+                                  log(response.error);
+                                  endSync();
+                                  return;
+                              }
+                              log("Downloaded " + response.url + ".");
+                              onBytes(std::move(response.body));
+                          });
+}
+
+void GameIconManager::downloadGameTitleAndIcon(std::size_t index) {
+    const CatalogueGame game = _downloading->iconsXML.games()[index];
+    _downloading->iconDirectories.push_back(IconDirectory{game.id, {}, std::nullopt});
+    auto next = [this, index] {
+        if (index + 1 < _downloading->iconsXML.games().size())
+            downloadGameTitleAndIcon(index + 1);
+        else
+            finishSync();
+    };
+    downloadPicture(game.iconLink, [this, game, next](std::vector<std::uint8_t> icon) {
+        _downloading->iconDirectories.back().iconData = std::move(icon);
+        if (!game.hasTitle) {
+            next();
+            return;
+        }
+        downloadPicture(game.titleLink, [this, next](std::vector<std::uint8_t> title) {
+            _downloading->iconDirectories.back().titleData = std::move(title);
+            next();
+        });
+    });
+}
+
+// In one piece: queries running meanwhile see the old catalogue until here.
+void GameIconManager::finishSync() {
+    log("Downloading complete!");
+    log("---");
+    IconCache files = cache();
+    auto logger = [this](const std::string& line) { log(line); };
+    try {
+        files.removeOldIconsIfExist(logger);
+        files.saveDownloadedIcons(*_downloading, logger);
+    } catch (const std::exception& e) {
+        // The catalogue is written last: without it the download directory does not count.
+        log("Saving failed: " + std::string(e.what()));
+        endSync();
+        return;
+    }
+    endSync();
+    GameIconManagerEvent event(GameIconManagerEvent::SYNC);
+    dispatchEvent(event);
+}
+
+void GameIconManager::endSync() {
+    _downloading.reset();
+    _request = 0;
+}
+
+// --- queries ----------------------------------------------------------------------
+
+std::optional<Catalogue> GameIconManager::currentCatalogue() const {
+    try {
+        return cache().getIconsXML();
+    } catch (const std::exception& e) {
+        log(e.what());
+        return std::nullopt;
+    }
+}
+
+std::string GameIconManager::storeLinkOf(const CatalogueGame& game) const {
+    const std::string& link = Helper::isIOS() ? game.appStore : Helper::isGooglePlay() ? game.googlePlay : game.amazon;
+    if (!link.empty() && !platform::LinkOpener::isAllowed(link)) {
+        log("Store link of " + game.id + " ignored: only http and https addresses are opened.");
+        return {};
+    }
+    return link;
+}
+
+void GameIconManager::loadPicture(const std::filesystem::path& file,
+                                  std::function<void(runtime::BitmapDataRef)> onDone) {
+    std::weak_ptr<int> token = _token;
+    platform::MainThreadQueue* q = queue();
+    if (!q) {
+        onDone(nullptr);
+        return;
+    }
+    platform::ImageDecoder::decodeFileAsync(
+        file,
+        [this, token, onDone = std::move(onDone)](platform::ImageDecodeResult result) {
+            if (token.expired()) return;
+            if (!result.ok()) log(result.error);
+            onDone(result.bitmap);
+        },
+        _settings.maxPictureSize, _settings.maxPictureSize, q);
+}
+
+void GameIconManager::getGameIcon(const Catalogue* catalogue, const std::string& id, Completion onComplete) {
+    auto entry = std::make_shared<GameIcon>();
+    const CatalogueGame* game = catalogue ? catalogue->find(id) : nullptr;
+    entry->link = game ? storeLinkOf(*game) : std::string();
+    std::optional<std::filesystem::path> file = cache().getGameIconFile(id);
+    if (!file) {
+        onComplete(entry);
+        return;
+    }
+    loadPicture(*file, [entry, onComplete = std::move(onComplete)](runtime::BitmapDataRef bitmap) {
+        // A file that does not decode leaves the placeholder: the query still answers.
+        if (bitmap) entry->icon = std::make_shared<runtime::Bitmap>(std::move(bitmap));
+        onComplete(entry);
+    });
+}
+
+void GameIconManager::getMoreGamesIcons(int quantity) {
+    const std::optional<Catalogue> catalogue = currentCatalogue();
+    std::vector<std::string> candidates = catalogue ? catalogue->moreGames() : std::vector<std::string>{};
+    if (auto own = std::find(candidates.begin(), candidates.end(), ICONS_GAME_ID); own != candidates.end())
+        candidates.erase(own);
+
+    const auto wanted = static_cast<std::size_t>(std::max(quantity, 0));
+    auto answer = std::make_shared<std::vector<GameIconRef>>();
+    std::weak_ptr<int> token = _token;
+    auto complete = [this, token, answer, wanted](GameIconRef entry) {
+        if (token.expired()) return;
+        answer->push_back(std::move(entry));
+        if (answer->size() != wanted) return;
+        GameIconManagerEvent event(GameIconManagerEvent::FETCH_MORE_GAMES_ICONS);
+        event.moreGamesIcons = *answer;
+        dispatchEvent(event);
+    };
+    if (wanted == 0) {
+        GameIconManagerEvent event(GameIconManagerEvent::FETCH_MORE_GAMES_ICONS);
+        dispatchEvent(event);
+        return;
+    }
+    for (std::size_t k = 0; k < wanted; ++k) {
+        if (candidates.empty()) {
+            complete(std::make_shared<GameIcon>());
+            continue;
+        }
+        std::size_t i = pickIndex(candidates.size());
+        std::string id = candidates[i];
+        candidates.erase(candidates.begin() + static_cast<std::ptrdiff_t>(i));
+        getGameIcon(catalogue ? &*catalogue : nullptr, id, complete);
+    }
+}
+
 void GameIconManager::getFeaturedGameIcon() {
-    platform::log("GameIconManager: featured game asked for (catalogue not built yet)");
+    const std::optional<Catalogue> catalogue = currentCatalogue();
+    if (!catalogue || catalogue->featuredGames().empty()) return;
+    const std::string id = catalogue->featuredGames()[pickIndex(catalogue->featuredGames().size())];
+    std::weak_ptr<int> token = _token;
+    auto announce = [this, token](GameIconRef entry) {
+        if (token.expired()) return;
+        GameIconManagerEvent event(GameIconManagerEvent::FETCH_FEATURED_GAME_ICON);
+        event.featuredGameIcon = std::move(entry);
+        dispatchEvent(event);
+    };
+    getGameIcon(&*catalogue, id, [this, id, announce](GameIconRef entry) {
+        std::optional<std::filesystem::path> file = cache().getGameTitleFile(id);
+        if (!file) {
+            announce(entry);
+            return;
+        }
+        loadPicture(*file, [entry, announce](runtime::BitmapDataRef bitmap) {
+            if (bitmap) entry->title = std::make_shared<runtime::Bitmap>(std::move(bitmap));
+            announce(entry);
+        });
+    });
 }
 
 }  // namespace publisher

@@ -1,46 +1,122 @@
 #pragma once
 // publisher::GameIconManager: the catalogue of the maker's other games (one
-// shared instance), and what it announces.
+// shared instance): its synchronisation with the catalogue server, and the two
+// queries that the title screen's featured panel and the more-games screen ask.
 //
-// Placeholder until the catalogue arrives: sync() and getFeaturedGameIcon()
-// only write a log line and announce nothing, so the title screen's featured
-// panel stays hidden. Screens listen with addEventListener(kind, handler) for
-// the kinds of GameIconManagerEvent; every listener gets every announcement.
+// Rules of use:
+//  - Game thread only. Downloads and picture loads finish in later turns of
+//    the main loop (their results come through the main-thread queue).
+//  - Answers are announcements, never return values: listen with
+//    addEventListener(kind, handler) for the kinds of GameIconManagerEvent;
+//    every listener gets every announcement of its kind. Listen before asking:
+//    an answer that needs no picture arrives within the call.
+//  - sync() runs once per start (later calls while one ran are ignored): it
+//    fetches "Zelkor.xml" from the base address and, when its Version is
+//    higher than the current catalogue's, downloads every picture, one request
+//    at a time, then replaces the download cache in one step and announces
+//    "sync". Any failure ends it with nothing changed (a log line). An empty
+//    base address reaches no server at all (the scenario runner's default).
+//  - getMoreGamesIcons(n) and getFeaturedGameIcon() read the current catalogue
+//    afresh each time. Every entry completes, with placeholders where a game
+//    or a picture file is missing or a file cannot be decoded.
+//  - configure() replaces the settings and forgets everything in progress:
+//    a running synchronisation and unanswered queries are dropped silently,
+//    and sync() may run again (each run of the scenario runner starts so).
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "runtime/DisplayNode.h"
+#include "platform/HttpClient.h"
+#include "publisher/DownloadedIcons.h"
+#include "publisher/GameIcon.h"
+#include "publisher/GameIconManagerEvent.h"
+#include "publisher/IconCache.h"
 #include "runtime/Event.h"
+
+namespace platform {
+class MainThreadQueue;
+}
 
 namespace publisher {
 
-// One of the maker's games as shown to the player.
-struct GameIcon {
-    runtime::DisplayNode::Ref title;  // the title picture
-    runtime::DisplayNode::Ref icon;   // the icon picture
-    std::string link = "#";           // its store page for this store target
-};
-using GameIconRef = std::shared_ptr<GameIcon>;
-
-struct GameIconManagerEvent : runtime::Event {
-    static constexpr const char* SYNC = "sync";
-    static constexpr const char* FETCH_MORE_GAMES_ICONS = "fetchMoreGamesIcons";
-    static constexpr const char* FETCH_FEATURED_GAME_ICON = "fetchFeaturedGameIcon";
-
-    explicit GameIconManagerEvent(std::string type) : runtime::Event(std::move(type)) {}
-    std::vector<GameIconRef> moreGamesIcons;  // FETCH_MORE_GAMES_ICONS
-    GameIconRef featuredGameIcon;             // FETCH_FEATURED_GAME_ICON; may be null
-};
-
 class GameIconManager : public runtime::EventDispatcher {
 public:
+    static constexpr const char* LOG_PREFIX = "GameIconManager: ";
+    // Build settings (CMake: GLIM_ICONS_RELEASE_LINK, GLIM_ICONS_TESTING_LINK,
+    // GLIM_ICONS_GAME_ID). Builds use the release address.
+    static constexpr const char* ICONS_RELEASE_LINK = GLIM_ICONS_RELEASE_LINK;
+    static constexpr const char* ICONS_TESTING_LINK = GLIM_ICONS_TESTING_LINK;
+    static constexpr const char* ICONS_LINK = ICONS_RELEASE_LINK;
+    static constexpr const char* ICONS_GAME_ID = GLIM_ICONS_GAME_ID;
+    static constexpr int DEFAULT_QUANTITY = 3;
+
+    struct Settings {
+        // The directory the catalogue and its pictures are fetched from; a
+        // missing final "/" is added. Empty: no server is reached. The window
+        // build sets ICONS_LINK (or --catalogue-url); tests and the scenario
+        // runner reach only servers they name.
+        std::string baseAddress;
+        platform::HttpLimits textLimits{20000, 10000, 256u * 1024u, 3};
+        platform::HttpLimits pictureLimits{30000, 10000, 4u * 1024u * 1024u, 3};
+        // Pictures larger than this on either side are refused (placeholder).
+        int maxPictureSize = 2048;
+        // Empty: platform::services()'s install and private storage directories.
+        std::filesystem::path installDir;
+        std::filesystem::path storageDir;
+        // Null: platform::services().mainThread.
+        platform::MainThreadQueue* queue = nullptr;
+    };
+
     static GameIconManager& shared();
-    // Starts a background synchronisation of the catalogue.
+
+    GameIconManager();
+    explicit GameIconManager(Settings settings);
+    ~GameIconManager() override;
+
+    void configure(Settings settings);
+    const Settings& settings() const { return _settings; }
+
+    // Starts the synchronisation (Main, once at start-up).
     void sync();
-    // Answers later with FETCH_FEATURED_GAME_ICON, or not at all when the
-    // catalogue names no featured game.
+    bool syncInProgress() const { return _downloading.has_value() || _request != 0; }
+
+    // Answers with FETCH_MORE_GAMES_ICONS: `quantity` entries, no game twice,
+    // never this game, placeholders where candidates run out.
+    void getMoreGamesIcons(int quantity = DEFAULT_QUANTITY);
+    // Answers with FETCH_FEATURED_GAME_ICON, or not at all when the catalogue
+    // names no featured game.
     void getFeaturedGameIcon();
+
+    // The cache directories as now configured.
+    IconCache cache() const;
+
+private:
+    using Completion = std::function<void(GameIconRef)>;
+
+    void onCatalogue(platform::HttpResponse response);
+    void downloadGameTitleAndIcon(std::size_t index);
+    void downloadPicture(const std::string& link, std::function<void(std::vector<std::uint8_t>)> onBytes);
+    void finishSync();
+    void endSync();
+    std::optional<Catalogue> currentCatalogue() const;
+    void getGameIcon(const Catalogue* catalogue, const std::string& id, Completion onComplete);
+    void loadPicture(const std::filesystem::path& file, std::function<void(runtime::BitmapDataRef)> onDone);
+    std::string storeLinkOf(const CatalogueGame& game) const;
+    std::string baseAddress() const;
+    platform::MainThreadQueue* queue() const;
+    void log(const std::string& line) const;
+
+    Settings _settings;
+    std::unique_ptr<platform::HttpClient> _http;
+    // Replaced by configure(): callbacks of an earlier configuration see it expired.
+    std::shared_ptr<int> _token = std::make_shared<int>(0);
+    bool _syncStarted = false;
+    platform::HttpClient::RequestId _request = 0;
+    std::optional<DownloadedIcons> _downloading;
 };
 
 }  // namespace publisher

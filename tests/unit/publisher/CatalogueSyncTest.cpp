@@ -1,0 +1,602 @@
+// The catalogue synchronisation against a real HTTP server on 127.0.0.1 in this
+// process, and the two queries on the files it leaves.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "core/Random.h"
+#include "menus/Helper.h"
+#include "platform/ImageDecoder.h"
+#include "platform/MainThread.h"
+#include "platform/Services.h"
+#include "publisher/GameIconManager.h"
+
+namespace fs = std::filesystem;
+using publisher::GameIcon;
+using publisher::GameIconManager;
+using publisher::GameIconManagerEvent;
+using publisher::GameIconRef;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+const fs::path SHIPPED = fs::path(GLIM_ASSET_DIR) / "IconsForOtherGames";
+
+// Every file under `root` with its content, and every directory.
+std::map<std::string, std::string> tree(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    if (!fs::exists(root)) return out;
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+        std::string rel = fs::relative(e.path(), root).string();
+        out[rel] = e.is_regular_file() ? readFile(e.path()) : std::string("<dir>");
+    }
+    return out;
+}
+
+// <Game> elements for ids with an icon each; ids in `titled` also have a title.
+std::string catalogue(const std::string& version, const std::vector<std::string>& ids,
+                      const std::vector<std::string>& titled = {}, const std::string& more = "",
+                      const std::string& featured = "") {
+    std::string games;
+    for (const auto& id : ids) {
+        games += "<Game Id=\"" + id + "\"><Icon link=\"" + id + "/Icon.jpg\"/>";
+        if (std::find(titled.begin(), titled.end(), id) != titled.end())
+            games += "<Title link=\"" + id + "/Title.png\"/>";
+        games += "<GooglePlay link=\"https://play.example/" + id + "\"/><AppStore link=\"https://apps.example/" + id +
+                 "\"/></Game>";
+    }
+    return "<?xml version=\"1.0\"?><!-- served --><Zelkor><Version>" + version + "</Version><Games>" + games +
+           "</Games><MoreGames>" + more + "</MoreGames><FeaturedGames>" + featured + "</FeaturedGames></Zelkor>";
+}
+
+// The catalogue server: fixed answers by path, every request recorded in order.
+class Server {
+public:
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::size_t announced = 0;  // > body.size(): a body cut short
+    };
+
+    Server() {
+        _server.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+            Answer a;
+            {
+                std::lock_guard lock(_mutex);
+                _requests.push_back(req.path);
+                auto it = _answers.find(req.path);
+                if (it == _answers.end()) {
+                    res.status = 404;
+                    return;
+                }
+                a = it->second;
+            }
+            res.status = a.status;
+            if (a.announced > a.body.size()) {
+                res.set_content_provider(a.announced, "application/octet-stream",
+                                         [body = a.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                             if (offset < body.size()) sink.write(body.data() + offset, body.size() - offset);
+                                             return false;  // and the connection drops
+                                         });
+                return;
+            }
+            res.set_content(a.body, "application/octet-stream");
+        });
+        _port = _server.bind_to_any_port("127.0.0.1");
+        _thread = std::thread([this] { _server.listen_after_bind(); });
+        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~Server() {
+        _server.stop();
+        _thread.join();
+    }
+
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(_port) + "/icons/"; }
+    void set(const std::string& file, Answer a) {
+        std::lock_guard lock(_mutex);
+        _answers["/icons/" + file] = std::move(a);
+    }
+    void set(const std::string& file, const std::string& body) { set(file, Answer{200, body, 0}); }
+    void clear() {
+        std::lock_guard lock(_mutex);
+        _answers.clear();
+    }
+    std::vector<std::string> requests() {
+        std::lock_guard lock(_mutex);
+        return _requests;
+    }
+
+private:
+    httplib::Server _server;
+    int _port = 0;
+    std::thread _thread;
+    std::mutex _mutex;
+    std::map<std::string, Answer> _answers;
+    std::vector<std::string> _requests;
+};
+
+class CatalogueSync : public ::testing::Test {
+public:
+    void SetUp() override {
+        _saved = platform::services();
+        char pattern[] = "/tmp/glim-catalogue-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        root = pattern;
+        install = root / "install";
+        storage = root / "storage";
+        fs::create_directories(storage);
+        fs::create_directories(install);
+        fs::copy(SHIPPED, install / "IconsForOtherGames", fs::copy_options::recursive);
+        fs::remove_all(install / "IconsForOtherGames" / "src");
+        writeFile(storage / "Save.json", "{\"kept\": true}");
+        writeFile(root / "outside" / "x" / "secret.txt", "not the cache's");
+
+        platform::services().log = [this](const std::string& line) { logLines.push_back(line); };
+        platform::services().mainThread = &queue;
+        menuAssets::Helper::setPlatformForTesting("googlePlay");
+        Core::Random::seed(7);
+        manager.addEventListener(GameIconManagerEvent::SYNC, [this](runtime::Event&) { ++syncs; });
+        manager.addEventListener(GameIconManagerEvent::FETCH_MORE_GAMES_ICONS, [this](runtime::Event& e) {
+            moreGames.push_back(dynamic_cast<GameIconManagerEvent&>(e).moreGamesIcons);
+        });
+        manager.addEventListener(GameIconManagerEvent::FETCH_FEATURED_GAME_ICON, [this](runtime::Event& e) {
+            featured.push_back(dynamic_cast<GameIconManagerEvent&>(e).featuredGameIcon);
+        });
+        configure(server.base());
+    }
+
+    void TearDown() override {
+        manager.configure(settings(""));
+        platform::ImageDecoder::waitIdle();
+        queue.drain();
+        menuAssets::Helper::clearPlatformForTesting();
+        platform::services() = _saved;
+        fs::remove_all(root);
+    }
+
+    GameIconManager::Settings settings(const std::string& base) {
+        GameIconManager::Settings s;
+        s.baseAddress = base;
+        s.textLimits = {1500, 1000, 64 * 1024, 2};
+        s.pictureLimits = {1500, 1000, 256 * 1024, 2};
+        s.installDir = install;
+        s.storageDir = storage;
+        s.queue = &queue;
+        return s;
+    }
+    void configure(const std::string& base) { manager.configure(settings(base)); }
+
+    // Runs the game loop's part: hands over finished downloads and decodes.
+    template <class Done>
+    bool pumpUntil(Done done, double seconds = 5) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            queue.drain();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // The progress lines of one synchronisation (after the manager's own line
+    // saying where it synchronises from).
+    void runSync() {
+        logLines.clear();
+        manager.sync();
+        ASSERT_TRUE(pumpUntil([this] { return !manager.syncInProgress(); })) << "the synchronisation never ended";
+        ASSERT_FALSE(logLines.empty());
+        EXPECT_EQ(logLines.front().rfind(GameIconManager::LOG_PREFIX, 0), 0u) << logLines.front();
+        logLines.erase(logLines.begin());
+    }
+    // Until no decode is running and nothing waits in the queue (a title's
+    // decode starts only when its icon's has finished).
+    void settleQueries() {
+        do platform::ImageDecoder::waitIdle();
+        while (queue.drain() > 0);
+    }
+
+    std::string picture(const std::string& id, const char* file = "Icon.jpg") {
+        return readFile(SHIPPED / id / file);
+    }
+    // A server with catalogue `xml` and the shipped pictures under every id it names.
+    void serve(const std::string& xml, const std::vector<std::string>& ids, const std::vector<std::string>& titled = {}) {
+        server.set("Zelkor.xml", xml);
+        for (const auto& id : ids) server.set(id + "/Icon.jpg", "ICON:" + id);
+        for (const auto& id : titled) server.set(id + "/Title.png", "TITLE:" + id);
+    }
+    fs::path downloads() const { return storage / "IconsForOtherGames"; }
+    bool logHas(const std::string& part) const {
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    Server server;
+    platform::MainThreadQueue queue;
+    GameIconManager manager;
+    fs::path root, install, storage;
+    std::vector<std::string> logLines;
+    int syncs = 0;
+    std::vector<std::vector<GameIconRef>> moreGames;
+    std::vector<GameIconRef> featured;
+
+private:
+    platform::Services _saved;
+};
+
+TEST_F(CatalogueSync, NewerServerCatalogueDownloadsEveryPictureInOrderAndReplacesTheCache) {
+    serve(catalogue("3", {"rook", "wren", "lark"}, {"rook"}), {"rook", "wren", "lark"}, {"rook"});
+    runSync();
+    const std::string b = server.base();
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/icons/Zelkor.xml", "/icons/rook/Icon.jpg",
+                                                           "/icons/rook/Title.png", "/icons/wren/Icon.jpg",
+                                                           "/icons/lark/Icon.jpg"}));
+    EXPECT_EQ(logLines, (std::vector<std::string>{
+                            "New version of XML available.", "Old version: 2", "New version: 3",
+                            "Downloading new content...", "Downloaded " + b + "rook/Icon.jpg.",
+                            "Downloaded " + b + "rook/Title.png.", "Downloaded " + b + "wren/Icon.jpg.",
+                            "Downloaded " + b + "lark/Icon.jpg.", "Downloading complete!", "---",
+                            "Saving downloaded content...", "Saved rook/Icon.jpg.", "Saved rook/Title.png.",
+                            "Saved wren/Icon.jpg.", "Saved lark/Icon.jpg.", "Saved Zelkor.xml.", "Saving complete!",
+                            "---"}));
+    EXPECT_EQ(syncs, 1);
+    auto files = tree(downloads());
+    EXPECT_EQ(files.size(), 8u);  // Zelkor.xml, 3 directories, 4 pictures
+    EXPECT_EQ(files["rook/Icon.jpg"], "ICON:rook");
+    EXPECT_EQ(files["rook/Title.png"], "TITLE:rook");
+    EXPECT_EQ(files["wren/Icon.jpg"], "ICON:wren");
+    EXPECT_EQ(files.count("wren/Title.png"), 0u);  // a game without a title gets only its icon
+    EXPECT_EQ(files["Zelkor.xml"].find("<!--"), std::string::npos);
+    EXPECT_EQ(manager.cache().getIconsXML().version(), "3");
+    EXPECT_EQ(readFile(storage / "Save.json"), "{\"kept\": true}");
+    EXPECT_EQ(readFile(root / "outside" / "x" / "secret.txt"), "not the cache's");
+
+    // Once per start: a second call does nothing.
+    manager.sync();
+    EXPECT_FALSE(manager.syncInProgress());
+}
+
+TEST_F(CatalogueSync, SameOrOlderServerVersionChangesNothing) {
+    for (const char* version : {"2", "1"}) {
+        configure(server.base());
+        serve(catalogue(version, {"rook"}), {"rook"});
+        auto before = tree(root);
+        runSync();
+        EXPECT_EQ(logLines, std::vector<std::string>{"XML is up to date."}) << version;
+        EXPECT_EQ(tree(root), before);
+        EXPECT_EQ(syncs, 0);
+    }
+    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/icons/Zelkor.xml", "/icons/Zelkor.xml"}));
+}
+
+TEST_F(CatalogueSync, VersionsOfMoreDigitsCompareAsNumbers) {
+    serve(catalogue("10", {"rook"}), {"rook"});
+    runSync();
+    EXPECT_EQ(syncs, 1);
+    configure(server.base());
+    serve(catalogue("9", {"wren"}), {"wren"});
+    runSync();
+    EXPECT_EQ(logLines, std::vector<std::string>{"XML is up to date."});
+}
+
+// Every way a synchronisation can fail: nothing is written or removed, no "sync".
+TEST_F(CatalogueSync, FailuresLeaveEverythingAsItWas) {
+    const std::string big(300 * 1024, 'x');
+    struct Case {
+        const char* name;
+        std::function<void(CatalogueSync&)> arrange;
+        const char* logged;
+    } cases[] = {
+        {"catalogue 404", [](CatalogueSync&) {}, "HTTP status 404"},
+        {"catalogue 500", [](CatalogueSync& t) { t.server.set("Zelkor.xml", {500, "oops", 0}); }, "HTTP status 500"},
+        {"catalogue cut short",
+         [](CatalogueSync& t) { t.server.set("Zelkor.xml", {200, catalogue("3", {"rook"}).substr(0, 40), 5000}); },
+         "failed"},
+        {"catalogue too large", [](CatalogueSync& t) { t.server.set("Zelkor.xml", std::string(100 * 1024, ' ')); },
+         "larger than the limit"},
+        {"catalogue not XML", [](CatalogueSync& t) { t.server.set("Zelkor.xml", "<html><body>hello"); },
+         "not a well-formed catalogue"},
+        {"no Game in Games", [](CatalogueSync& t) { t.server.set("Zelkor.xml", catalogue("3", {})); }, "holds no Game"},
+        {"Id ../x", [](CatalogueSync& t) { t.serve(catalogue("3", {"rook", "../x"}), {"rook"}); }, "not a plain name"},
+        {"Id a/b", [](CatalogueSync& t) { t.serve(catalogue("3", {"a/b"}), {}); }, "not a plain name"},
+        {"link to another host",
+         [](CatalogueSync& t) {
+             t.server.set("Zelkor.xml",
+                          "<Z><Version>3</Version><Games><Game Id=\"a\"><Icon link=\"http://elsewhere/x\"/></Game>"
+                          "</Games></Z>");
+         },
+         "not a relative path"},
+        {"absolute link",
+         [](CatalogueSync& t) {
+             t.server.set("Zelkor.xml",
+                          "<Z><Version>3</Version><Games><Game Id=\"a\"><Icon link=\"/etc/x\"/></Game></Games></Z>");
+         },
+         "not a relative path"},
+        {"link upwards",
+         [](CatalogueSync& t) {
+             t.server.set("Zelkor.xml",
+                          "<Z><Version>3</Version><Games><Game Id=\"a\"><Icon link=\"../x\"/></Game></Games></Z>");
+         },
+         "not a relative path"},
+        {"first picture 404",
+         [](CatalogueSync& t) {
+             t.serve(catalogue("3", {"rook", "wren"}), {"wren"});
+         },
+         "rook/Icon.jpg failed: HTTP status 404"},
+        {"last picture 500",
+         [](CatalogueSync& t) {
+             t.serve(catalogue("3", {"rook", "wren"}, {"wren"}), {"rook", "wren"});
+             t.server.set("wren/Title.png", {500, "", 0});
+         },
+         "wren/Title.png failed: HTTP status 500"},
+        {"picture cut short",
+         [](CatalogueSync& t) {
+             t.serve(catalogue("3", {"rook"}), {});
+             t.server.set("rook/Icon.jpg", {200, "abc", 100000});
+         },
+         "rook/Icon.jpg failed"},
+        {"picture too large",
+         [big](CatalogueSync& t) {
+             t.serve(catalogue("3", {"rook"}), {});
+             t.server.set("rook/Icon.jpg", big);
+         },
+         "larger than the limit"},
+    };
+    // An earlier download in the cache, so "nothing removed" means something.
+    writeFile(downloads() / "Zelkor.xml", catalogue("2", {"old"}));
+    writeFile(downloads() / "old" / "Icon.jpg", "OLD");
+    for (const Case& c : cases) {
+        server.clear();
+        configure(server.base());
+        c.arrange(*this);
+        auto before = tree(root);
+        runSync();
+        EXPECT_TRUE(logHas(c.logged)) << c.name << ": " << ::testing::PrintToString(logLines);
+        EXPECT_FALSE(logHas("Saving")) << c.name;
+        EXPECT_EQ(tree(root), before) << c.name;
+        EXPECT_EQ(syncs, 0) << c.name;
+    }
+}
+
+TEST_F(CatalogueSync, RefusedConnectionIsLoggedAndChangesNothing) {
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(s);  // nobody listens there now
+    configure("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/icons");
+    auto before = tree(root);
+    runSync();
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("/icons/Zelkor.xml failed"), std::string::npos) << logLines[0];
+    EXPECT_EQ(tree(root), before);
+    EXPECT_EQ(syncs, 0);
+}
+
+TEST_F(CatalogueSync, ServerThatNeverAnswersTimesOutWhileTheGameRunsOn) {
+    // Accepts connections (the kernel's backlog) and never says a word.
+    int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(s, 4), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    auto st = settings("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/");
+    st.textLimits.timeoutMs = 300;
+    manager.configure(st);
+
+    manager.sync();
+    EXPECT_TRUE(manager.syncInProgress());
+    // The game thread is free meanwhile: a query is asked and answered.
+    manager.getMoreGamesIcons();
+    ASSERT_TRUE(pumpUntil([this] { return !moreGames.empty(); }));
+    EXPECT_TRUE(manager.syncInProgress());
+    ASSERT_TRUE(pumpUntil([this] { return !manager.syncInProgress(); }));
+    EXPECT_TRUE(logHas("Timeout")) << ::testing::PrintToString(logLines);
+    EXPECT_EQ(syncs, 0);
+    ::close(s);
+}
+
+TEST_F(CatalogueSync, GameDroppedByTheNewCatalogueLosesItsDirectory) {
+    serve(catalogue("3", {"rook", "wren"}), {"rook", "wren"});
+    runSync();
+    ASSERT_TRUE(fs::is_directory(downloads() / "wren"));
+    configure(server.base());
+    serve(catalogue("4", {"rook"}), {"rook"});
+    runSync();
+    EXPECT_FALSE(fs::exists(downloads() / "wren"));
+    EXPECT_TRUE(fs::exists(downloads() / "rook" / "Icon.jpg"));
+    EXPECT_TRUE(logHas("Removed contents of wren directory."));
+    EXPECT_TRUE(logHas("Removed Zelkor.xml."));
+    EXPECT_EQ(syncs, 2);
+}
+
+TEST_F(CatalogueSync, OldCatalogueCannotMakeTheRemovalLeaveTheDownloadDirectory) {
+    // A downloaded catalogue tampered with by hand names directories outside.
+    // Every path named stays inside this test's own temporary directory, so a
+    // fault here can only harm that.
+    writeFile(downloads() / "Zelkor.xml",
+              "<Z><Version>2</Version><Games><Game Id=\"../../outside\"/><Game Id=\"..\"/>"
+              "<Game Id=\"" + (root / "outside").string() + "\"/><Game Id=\"gone\"/></Games></Z>");
+    writeFile(downloads() / "gone" / "Icon.jpg", "G");
+    serve(catalogue("3", {"rook"}), {"rook"});
+    runSync();
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(readFile(root / "outside" / "x" / "secret.txt"), "not the cache's");
+    EXPECT_TRUE(fs::exists(root / "install" / "IconsForOtherGames" / "Zelkor.xml"));
+    EXPECT_FALSE(fs::exists(downloads() / "gone"));
+    EXPECT_TRUE(logHas("Skipped \"../../outside\""));
+    EXPECT_TRUE(fs::exists(storage / "Save.json"));
+}
+
+TEST_F(CatalogueSync, SymbolicLinkNamedByTheOldCatalogueIsRemovedNotFollowed) {
+    fs::create_directories(downloads());
+    fs::create_directory_symlink(root / "outside", downloads() / "trap");
+    writeFile(downloads() / "Zelkor.xml", catalogue("2", {"trap"}));
+    serve(catalogue("3", {"rook"}), {"rook"});
+    runSync();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(downloads() / "trap")));
+    EXPECT_EQ(readFile(root / "outside" / "x" / "secret.txt"), "not the cache's");
+}
+
+// --- queries -----------------------------------------------------------------------
+
+class CatalogueQueries : public CatalogueSync {
+protected:
+    void installCatalogue(const std::string& xml) { writeFile(install / "IconsForOtherGames" / "Zelkor.xml", xml); }
+};
+
+TEST_F(CatalogueQueries, ShippedCatalogueAnswersBothQueries) {
+    manager.getMoreGamesIcons();
+    manager.getFeaturedGameIcon();
+    settleQueries();
+    ASSERT_EQ(moreGames.size(), 1u);
+    ASSERT_EQ(moreGames[0].size(), 3u);
+    std::set<std::string> links;
+    for (const auto& g : moreGames[0]) {
+        links.insert(g->link);
+        EXPECT_EQ(GameIcon::pixelsOf(g->icon)->width, 256);
+        EXPECT_NE(GameIcon::pixelsOf(g->icon), GameIcon::placeholderIcon());
+    }
+    EXPECT_EQ(links, (std::set<std::string>{"https://play.google.com/store/apps/details?id=com.ravelholt.tidewatch",
+                                            "https://play.google.com/store/apps/details?id=com.ravelholt.frostvault",
+                                            "https://play.google.com/store/apps/details?id=com.ravelholt.mossgate"}));
+    ASSERT_EQ(featured.size(), 1u);
+    EXPECT_EQ(featured[0]->link, "https://play.google.com/store/apps/details?id=com.ravelholt.emberhall");
+    EXPECT_NE(GameIcon::pixelsOf(featured[0]->title), GameIcon::placeholderTitle());
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->title)->width, 300);
+}
+
+TEST_F(CatalogueQueries, ThisGameIsNeverAmongTheMoreGames) {
+    installCatalogue(catalogue("2", {"glimwarden", "a", "b", "c"}, {},
+                               "<Game>glimwarden</Game><Game>a</Game><Game>b</Game><Game>c</Game>"));
+    for (int seed = 1; seed <= 12; ++seed) {
+        Core::Random::seed(static_cast<uint64_t>(seed));
+        moreGames.clear();
+        manager.getMoreGamesIcons();  // no picture files: answered within the call
+        ASSERT_EQ(moreGames.size(), 1u);
+        std::set<std::string> links;
+        for (const auto& g : moreGames[0]) links.insert(g->link);
+        EXPECT_EQ(links, (std::set<std::string>{"https://play.example/a", "https://play.example/b",
+                                                "https://play.example/c"}));
+    }
+}
+
+TEST_F(CatalogueQueries, TwoCandidatesForThreePlacesGiveOnePlaceholder) {
+    installCatalogue(catalogue("2", {"a", "b", "c"}, {}, "<Game>a</Game><Game>b</Game>"));
+    manager.getMoreGamesIcons(3);
+    ASSERT_EQ(moreGames.size(), 1u);
+    std::multiset<std::string> links;
+    for (const auto& g : moreGames[0]) links.insert(g->link);
+    EXPECT_EQ(links, (std::multiset<std::string>{"#", "https://play.example/a", "https://play.example/b"}));
+    for (const auto& g : moreGames[0]) {
+        EXPECT_EQ(GameIcon::pixelsOf(g->icon), GameIcon::placeholderIcon());
+        EXPECT_EQ(GameIcon::pixelsOf(g->icon)->pixel(0, 0), 0xffffffffu);  // opaque white
+    }
+}
+
+TEST_F(CatalogueQueries, CandidateWithoutGameHasAnEmptyLinkAndEntriesWithoutPicturesComeFirst) {
+    installCatalogue(catalogue("2", {"tidewatch"}, {}, "<Game>tidewatch</Game><Game>ghost</Game>"));
+    manager.getMoreGamesIcons(2);
+    // "ghost" has no picture and completes at once; tidewatch waits for its file.
+    EXPECT_TRUE(moreGames.empty());
+    settleQueries();
+    ASSERT_EQ(moreGames.size(), 1u);
+    EXPECT_EQ(moreGames[0][0]->link, "");
+    EXPECT_EQ(moreGames[0][1]->link, "https://play.example/tidewatch");
+}
+
+TEST_F(CatalogueQueries, NoFeaturedCandidateMeansNoAnnouncement) {
+    installCatalogue(catalogue("2", {"a"}, {}, "<Game>a</Game>", ""));
+    manager.getFeaturedGameIcon();
+    settleQueries();
+    EXPECT_TRUE(featured.empty());
+}
+
+TEST_F(CatalogueQueries, FeaturedGameWithoutTitleFileHasTheWhiteTitle) {
+    installCatalogue(catalogue("2", {"tidewatch"}, {"tidewatch"}, "", "<Game>tidewatch</Game>"));
+    manager.getFeaturedGameIcon();
+    settleQueries();
+    ASSERT_EQ(featured.size(), 1u);
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->title)->width, 300);
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->title)->height, 90);
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->title)->pixel(150, 45), 0xffffffffu);
+    EXPECT_NE(GameIcon::pixelsOf(featured[0]->icon), GameIcon::placeholderIcon());  // its icon file exists
+}
+
+TEST_F(CatalogueQueries, PictureThatCannotBeUsedLeavesThePlaceholderAndStillAnswers) {
+    installCatalogue(catalogue("2", {"broken", "tidewatch"}, {"broken"}, "<Game>broken</Game><Game>tidewatch</Game>",
+                               "<Game>broken</Game>"));
+    writeFile(install / "IconsForOtherGames" / "broken" / "Icon.jpg", "not a picture");
+    writeFile(install / "IconsForOtherGames" / "broken" / "Title.png", "\x89PNG broken");
+    auto st = settings(server.base());
+    st.maxPictureSize = 100;  // the 256 x 256 tidewatch icon is too large now
+    manager.configure(st);
+    manager.getMoreGamesIcons(2);
+    manager.getFeaturedGameIcon();
+    settleQueries();
+    ASSERT_EQ(moreGames.size(), 1u);
+    for (const auto& g : moreGames[0]) EXPECT_EQ(GameIcon::pixelsOf(g->icon), GameIcon::placeholderIcon()) << g->link;
+    ASSERT_EQ(featured.size(), 1u);
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->title), GameIcon::placeholderTitle());
+    EXPECT_TRUE(logHas("larger than the limit"));
+}
+
+TEST_F(CatalogueQueries, StoreLinkFollowsTheStoreTargetAndOnlyWebAddressesCount) {
+    installCatalogue(
+        "<Z><Version>2</Version><Games><Game Id=\"a\"><Icon link=\"a/Icon.jpg\"/>"
+        "<AppStore link=\"https://apps.example/a\"/><GooglePlay link=\"javascript:alert(1)\"/>"
+        "<Amazon link=\"https://amazon.example/a\"/></Game></Games><MoreGames><Game>a</Game></MoreGames></Z>");
+    struct Case {
+        const char* target;
+        const char* link;
+    } cases[] = {{"ios", "https://apps.example/a"}, {"googlePlay", ""}, {"amazonFree", "https://amazon.example/a"},
+                 {"amazonPremium", "https://amazon.example/a"}};
+    for (const Case& c : cases) {
+        menuAssets::Helper::setPlatformForTesting(c.target);
+        moreGames.clear();
+        manager.getMoreGamesIcons(1);
+        ASSERT_EQ(moreGames.size(), 1u);
+        EXPECT_EQ(moreGames[0][0]->link, c.link) << c.target;
+    }
+}
+
+TEST_F(CatalogueQueries, QueriesSeeTheDownloadedCatalogueAfterSync) {
+    serve(catalogue("3", {"rook"}, {}, "<Game>rook</Game>", "<Game>rook</Game>"), {"rook"});
+    runSync();
+    ASSERT_EQ(syncs, 1);
+    manager.getMoreGamesIcons(1);
+    manager.getFeaturedGameIcon();
+    settleQueries();
+    ASSERT_EQ(moreGames.size(), 1u);
+    EXPECT_EQ(moreGames[0][0]->link, "https://play.example/rook");
+    // "ICON:rook" is no picture: the entry still answers, with the placeholder.
+    EXPECT_EQ(GameIcon::pixelsOf(moreGames[0][0]->icon), GameIcon::placeholderIcon());
+    ASSERT_EQ(featured.size(), 1u);
+}
+
+}  // namespace
