@@ -27,7 +27,9 @@ LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort
 echo "== fuzz targets (30 s each)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLIM_FUZZ=ON -DGLIM_BENCH=OFF >/dev/null
-cmake --build build/fuzz -j "$JOBS"
+# Only the fuzz targets (and what they link): the tests were built twice already.
+FUZZ_TARGETS=$(for f in tests/fuzz/*.cpp; do basename "$f" .cpp; done)
+cmake --build build/fuzz -j "$JOBS" --target $FUZZ_TARGETS
 for f in build/fuzz/tests/fuzz_*; do
   [[ -x "$f" ]] || continue
   corpus="tests/fuzz/corpus/$(basename "$f")"
