@@ -109,6 +109,8 @@ void Room::findAndEnableInteractive(const Ref& sceneOrView) {
 }
 
 void Room::finishRoom() {
+    if (_finished) return;
+    _finished = true;
     // The parent may hold the last reference; keep the room alive until the
     // announcement is over.
     auto self = shared_from_this();

@@ -54,7 +54,10 @@ public:
     // become inert (both mouse flags off). Plain pictures are left alone.
     static void findAndEnableInteractive(const Ref& sceneOrView);
     // Leaves the room: removed from its parent, then ROOM_FINISHED announced.
+    // A room finishes once: later calls (a second exit click's sound ending,
+    // say) do nothing, so the level flow never builds the next room twice.
     void finishRoom();
+    bool isFinished() const { return _finished; }
 
     Inventory& inventory() const { return *_inventory; }
     const std::shared_ptr<Inventory>& inventoryNode() const { return _inventory; }
@@ -81,6 +84,7 @@ private:
     Ref _backButton;
     Ref _modalSurface;
     Ref _activeScene;
+    bool _finished = false;
     // Scenes are owned by roomArea; the back-scene map refers to them weakly,
     // keyed by the scene's address.
     std::map<const runtime::DisplayNode*, std::weak_ptr<runtime::DisplayNode>> _backScenes;

@@ -54,6 +54,8 @@ struct Request {
     std::string url;
     HttpLimits limits;
     HttpClient::Callback onDone;
+    // Where the result goes: the queue in force when it was asked for.
+    MainThreadQueue* queue = nullptr;
     CURL* easy = nullptr;
     std::vector<std::uint8_t> body;
     bool oversized = false;
@@ -167,7 +169,7 @@ struct HttpClient::Impl {
                 r->easy = nullptr;
                 if (r->cancelled) continue;
                 // Posted under the lock: once cancelAll() has returned nothing more arrives.
-                queue->post([r, response = std::move(response)]() mutable {
+                r->queue->post([r, response = std::move(response)]() mutable {
                     Callback done = std::move(r->onDone);
                     if (!r->cancelled && done) done(std::move(response));
                 });
@@ -209,6 +211,7 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const HttpLimits& 
     r->url = url;
     r->limits = limits;
     r->onDone = std::move(onDone);
+    r->queue = queue;
     RequestId id;
     {
         std::lock_guard lock(_impl->mutex);
@@ -219,7 +222,6 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const HttpLimits& 
             log("download of " + url + " dropped: no game-thread queue");
             return id;
         }
-        if (!_impl->queue) _impl->queue = queue;
         if (!isFetchable(url)) {
             HttpResponse response;
             response.url = url;

@@ -5,7 +5,8 @@
 // Rules of use:
 //  - get() returns at once. The transfer runs on the client's one network
 //    thread (curl multi: many transfers, one thread); its result is posted to
-//    the game thread's MainThreadQueue (default: services().mainThread) and the
+//    the game thread's MainThreadQueue (the one given to the constructor, else
+//    services().mainThread as it is when get() is called) and the
 //    callback runs, and is destroyed, when the game loop drains that queue. So
 //    the game loop never waits on the network, and needs no socket of its own.
 //  - Every request ends in exactly one callback, success or failure, unless it

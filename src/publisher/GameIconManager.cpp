@@ -35,7 +35,12 @@ GameIconManager::GameIconManager(Settings settings) : _settings(std::move(settin
 GameIconManager::~GameIconManager() = default;
 
 void GameIconManager::configure(Settings settings) {
-    if (_http) _http->cancelAll();
+    // A new client for the new settings (its queue among them); the old one
+    // takes its transfers down with it, no callback of theirs runs.
+    _http.reset();
+    // A picture still decoding posts to the old queue, which may be about to go:
+    // let it post now (its callback sees the expired token and does nothing).
+    platform::ImageDecoder::waitIdle();
     _settings = std::move(settings);
     _token = std::make_shared<int>(0);
     _syncStarted = false;
@@ -97,11 +102,6 @@ void GameIconManager::onCatalogue(platform::HttpResponse response) {
         log(e.what());
         return;
     }
-    // Content from outside: a catalogue that could lead a write astray is not used at all.
-    if (std::string why = fresh.downloadProblem(); !why.empty()) {
-        log(response.url + " rejected: " + why + ".");
-        return;
-    }
     std::string oldVersion;
     try {
         oldVersion = cache().getIconsXML().version();
@@ -109,8 +109,14 @@ void GameIconManager::onCatalogue(platform::HttpResponse response) {
         // An unreadable current catalogue is older than any: the download replaces it.
         log(e.what());
     }
+    // A catalogue without a Version is never newer, whatever else it holds.
     if (Catalogue::compareVersions(fresh.version(), oldVersion) <= 0) {
         log("XML is up to date.");
+        return;
+    }
+    // Content from outside: a catalogue that could lead a write astray is not used at all.
+    if (std::string why = fresh.downloadProblem(); !why.empty()) {
+        log(response.url + " rejected: " + why + ".");
         return;
     }
     log("New version of XML available.");
@@ -227,7 +233,8 @@ void GameIconManager::getGameIcon(const Catalogue* catalogue, const std::string&
     auto entry = std::make_shared<GameIcon>();
     const CatalogueGame* game = catalogue ? catalogue->find(id) : nullptr;
     entry->link = game ? storeLinkOf(*game) : std::string();
-    std::optional<std::filesystem::path> file = cache().getGameIconFile(id);
+    // An id that no game carries keeps the placeholders, whatever files lie about.
+    std::optional<std::filesystem::path> file = game ? cache().getGameIconFile(id) : std::nullopt;
     if (!file) {
         onComplete(entry);
         return;
@@ -241,9 +248,11 @@ void GameIconManager::getGameIcon(const Catalogue* catalogue, const std::string&
 
 void GameIconManager::getMoreGamesIcons(int quantity) {
     const std::optional<Catalogue> catalogue = currentCatalogue();
-    std::vector<std::string> candidates = catalogue ? catalogue->moreGames() : std::vector<std::string>{};
-    if (auto own = std::find(candidates.begin(), candidates.end(), ICONS_GAME_ID); own != candidates.end())
-        candidates.erase(own);
+    // Each game once, and never this game, however often the catalogue names them.
+    std::vector<std::string> candidates;
+    for (const std::string& id : catalogue ? catalogue->moreGames() : std::vector<std::string>{})
+        if (id != ICONS_GAME_ID && std::find(candidates.begin(), candidates.end(), id) == candidates.end())
+            candidates.push_back(id);
 
     const auto wanted = static_cast<std::size_t>(std::max(quantity, 0));
     auto answer = std::make_shared<std::vector<GameIconRef>>();
@@ -284,8 +293,9 @@ void GameIconManager::getFeaturedGameIcon() {
         event.featuredGameIcon = std::move(entry);
         dispatchEvent(event);
     };
-    getGameIcon(&*catalogue, id, [this, id, announce](GameIconRef entry) {
-        std::optional<std::filesystem::path> file = cache().getGameTitleFile(id);
+    const bool known = catalogue->find(id) != nullptr;
+    getGameIcon(&*catalogue, id, [this, id, known, announce](GameIconRef entry) {
+        std::optional<std::filesystem::path> file = known ? cache().getGameTitleFile(id) : std::nullopt;
         if (!file) {
             announce(entry);
             return;

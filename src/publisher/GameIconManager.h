@@ -22,6 +22,8 @@
 //  - configure() replaces the settings and forgets everything in progress:
 //    a running synchronisation and unanswered queries are dropped silently,
 //    and sync() may run again (each run of the scenario runner starts so).
+//    It waits for pictures still decoding, so once it has returned nothing of
+//    the old configuration reaches the old queue.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -84,8 +86,9 @@ public:
     void sync();
     bool syncInProgress() const { return _downloading.has_value() || _request != 0; }
 
-    // Answers with FETCH_MORE_GAMES_ICONS: `quantity` entries, no game twice,
-    // never this game, placeholders where candidates run out.
+    // Answers with FETCH_MORE_GAMES_ICONS: `quantity` entries, no game twice
+    // (a candidate named twice counts once), never this game, placeholders
+    // where candidates run out. An id that no Game carries gets placeholders.
     void getMoreGamesIcons(int quantity = DEFAULT_QUANTITY);
     // Answers with FETCH_FEATURED_GAME_ICON, or not at all when the catalogue
     // names no featured game.

@@ -29,6 +29,17 @@ void clearLink(const fs::path& p) {
     if (ec) throw std::runtime_error("cannot remove the link " + p.string() + ": " + ec.message());
 }
 
+// A catalogue file, refused when it is larger than any catalogue we write.
+std::string readCatalogueFile(const fs::path& file) {
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (ec) throw std::runtime_error("cannot read " + file.string() + ": " + ec.message());
+    if (size > IconCache::MAX_CATALOGUE_FILE_BYTES)
+        throw std::runtime_error(file.string() + ": " + std::to_string(size) + " bytes, larger than the limit of " +
+                                 std::to_string(IconCache::MAX_CATALOGUE_FILE_BYTES));
+    return menuAssets::Utility::readTextFromFile(file);
+}
+
 }  // namespace
 
 IconCache::IconCache(const fs::path& installDir, const fs::path& storageDir)
@@ -42,13 +53,7 @@ fs::path IconCache::currentCatalogueFile() const {
 
 Catalogue IconCache::getIconsXML() const {
     const fs::path file = currentCatalogueFile();
-    std::error_code ec;
-    const auto size = fs::file_size(file, ec);
-    if (ec) throw std::runtime_error("cannot read " + file.string() + ": " + ec.message());
-    if (size > MAX_CATALOGUE_FILE_BYTES)
-        throw std::runtime_error(file.string() + ": " + std::to_string(size) + " bytes, larger than the limit of " +
-                                 std::to_string(MAX_CATALOGUE_FILE_BYTES));
-    return Catalogue::parse(menuAssets::Utility::readTextFromFile(file), file.string());
+    return Catalogue::parse(readCatalogueFile(file), file.string());
 }
 
 std::optional<fs::path> IconCache::pictureFile(const std::string& id, const char* fileName) const {
@@ -71,10 +76,18 @@ std::optional<fs::path> IconCache::getGameTitleFile(const std::string& id) const
 void IconCache::removeOldIconsIfExist(const Log& log) const {
     if (!hasDownloadedCatalogue()) return;
     log("Removing old content...");
+    if (isLink(_downloaded)) {
+        // What it points at is not ours: the link goes, nothing behind it.
+        clearLink(_downloaded);
+        log("Removed the link " + _downloaded.string() + ".");
+        log("Removing complete!");
+        log("---");
+        return;
+    }
     const fs::path xml = _downloaded / ICONS_XML_FILE_NAME;
     std::vector<std::string> ids;
     try {
-        Catalogue old = Catalogue::parse(menuAssets::Utility::readTextFromFile(xml), xml.string());
+        Catalogue old = Catalogue::parse(readCatalogueFile(xml), xml.string());
         for (const auto& g : old.games()) ids.push_back(g.id);
     } catch (const std::exception& e) {
         // A damaged old catalogue names nothing to remove; its file still goes.

@@ -15,7 +15,8 @@
 //    name (Catalogue::isPlainName) is ever looked up or used as a directory.
 //  - removeOldIconsIfExist and saveDownloadedIcons write and remove only
 //    inside the download directory: an Id that is not a plain name is skipped
-//    (logged), a symbolic link in the way is removed as a link, never followed.
+//    (logged), a symbolic link in the way (the download directory itself
+//    included) is removed as a link, never followed.
 //  - saveDownloadedIcons writes the catalogue last, so a download directory
 //    without "Zelkor.xml" never counts as current. A write failure throws
 //    std::runtime_error naming the file.

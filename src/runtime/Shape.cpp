@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <vector>
+
 #include "runtime/CairoPaths.h"
 
 namespace runtime {
@@ -19,34 +21,54 @@ bool Shape::hitTestContent(Point local) const {
     if (!_drawing || !_drawing->bounds.contains(local)) return false;
     // One tiny context serves every hit test (game thread only); cairo only evaluates geometry here.
     static cairo_t* cr = cairo_create(cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1));
-    bool hitIt = false;
-    const auto& ops = _drawing->ops;
-    const auto& boxes = _drawing->opBounds;
-    for (std::size_t i = ops.size(); i-- > 0 && !hitIt;) {
-        const DrawOp& op = ops[i];
-        if (boxes.size() == ops.size() && !boxes[i].contains(local)) continue;
-        if (op.kind == DrawOp::Kind::Text) {
-            hitIt = op.transform.invertible() && textRunBounds(op).contains(op.transform.inverted().apply(local));
-            continue;
-        }
-        if (op.kind != DrawOp::Kind::Path || op.path.empty()) continue;
+    // Whether `local` lies inside op's path (filled, and if asked, stroked).
+    auto inPath = [&](const DrawOp& op, bool fill, bool stroke) {
         cairo_identity_matrix(cr);
         applyMatrix(cr, op.transform);
         appendPath(cr, op.path);
         double ux = local.x, uy = local.y;
         cairo_device_to_user(cr, &ux, &uy);
-        if (op.fill.kind != Paint::Kind::None) {
+        bool in = false;
+        if (fill) {
             cairo_set_fill_rule(cr, op.evenOddFill ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-            hitIt = cairo_in_fill(cr, ux, uy);
+            in = cairo_in_fill(cr, ux, uy);
         }
-        if (!hitIt && op.stroke.kind != Paint::Kind::None) {
+        if (!in && stroke) {
             applyStrokeStyle(cr, op.strokeStyle);
-            hitIt = cairo_in_stroke(cr, ux, uy);
+            in = cairo_in_stroke(cr, ux, uy);
         }
         cairo_new_path(cr);
+        return in;
+    };
+    const auto& ops = _drawing->ops;
+    const auto& boxes = _drawing->opBounds;
+    // A group with a path clips what it holds, as the renderer draws it: each
+    // entry says whether the point lies inside every clip open at that depth.
+    std::vector<bool> insideClips;
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
+        bool inside = insideClips.empty() || insideClips.back();
+        if (op.kind == DrawOp::Kind::BeginGroup) {
+            if (!op.path.empty()) inside = inside && op.transform.invertible() && inPath(op, true, false);
+            insideClips.push_back(inside);
+            continue;
+        }
+        if (op.kind == DrawOp::Kind::EndGroup) {
+            if (!insideClips.empty()) insideClips.pop_back();
+            continue;
+        }
+        if (!inside) continue;
+        if (boxes.size() == ops.size() && !boxes[i].contains(local)) continue;
+        if (op.kind == DrawOp::Kind::Text) {
+            if (op.transform.invertible() && textRunBounds(op).contains(op.transform.inverted().apply(local)))
+                return true;
+            continue;
+        }
+        // A singular transform draws nothing (and would leave cairo's context in error for good).
+        if (op.kind != DrawOp::Kind::Path || op.path.empty() || !op.transform.invertible()) continue;
+        if (inPath(op, op.fill.kind != Paint::Kind::None, op.stroke.kind != Paint::Kind::None)) return true;
     }
-    cairo_new_path(cr);
-    return hitIt;
+    return false;
 }
 
 std::shared_ptr<Shape> Shape::rectangle(const Rect& r, Color fill) {

@@ -54,7 +54,9 @@ TEST_F(LinkOpenerTest, OnlyHttpAndHttpsAddressesAreAllowed) {
     for (const auto& c : cases) {
         std::string why;
         EXPECT_EQ(LinkOpener::isAllowed(c.url, &why), c.allowed) << '"' << c.url << '"';
-        if (!c.allowed) EXPECT_FALSE(why.empty()) << c.url;
+        if (!c.allowed) {
+            EXPECT_FALSE(why.empty()) << c.url;
+        }
     }
 }
 

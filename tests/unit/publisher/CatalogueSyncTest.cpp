@@ -276,16 +276,24 @@ TEST_F(CatalogueSync, NewerServerCatalogueDownloadsEveryPictureInOrderAndReplace
 }
 
 TEST_F(CatalogueSync, SameOrOlderServerVersionChangesNothing) {
-    for (const char* version : {"2", "1"}) {
+    // Whatever a catalogue that is not newer holds, it is simply up to date.
+    const std::string served[] = {
+        catalogue("2", {"rook"}),
+        catalogue("1", {"rook"}),
+        catalogue("2", {}),
+        "<Z><Version>2</Version><Games><Game Id=\"../up\"><Icon link=\"/etc/x\"/></Game></Games></Z>",
+        "<Z><Games><Game Id=\"rook\"><Icon link=\"rook/Icon.jpg\"/></Game></Games></Z>",
+    };
+    for (const std::string& xml : served) {
         configure(server.base());
-        serve(catalogue(version, {"rook"}), {"rook"});
+        serve(xml, {"rook"});
         auto before = tree(root);
         runSync();
-        EXPECT_EQ(logLines, std::vector<std::string>{"XML is up to date."}) << version;
+        EXPECT_EQ(logLines, std::vector<std::string>{"XML is up to date."}) << xml;
         EXPECT_EQ(tree(root), before);
         EXPECT_EQ(syncs, 0);
     }
-    EXPECT_EQ(server.requests(), (std::vector<std::string>{"/icons/Zelkor.xml", "/icons/Zelkor.xml"}));
+    EXPECT_EQ(server.requests(), std::vector<std::string>(std::size(served), "/icons/Zelkor.xml"));
 }
 
 TEST_F(CatalogueSync, VersionsOfMoreDigitsCompareAsNumbers) {
@@ -421,6 +429,35 @@ TEST_F(CatalogueSync, ServerThatNeverAnswersTimesOutWhileTheGameRunsOn) {
     ::close(s);
 }
 
+TEST_F(CatalogueSync, EachRunHearsOnTheGameQueueOfThatRun) {
+    // As the scenario runner does: no queue in the settings, each run its own
+    // services().mainThread, the one shared manager configured again.
+    // Tests name the queue in the settings instead: the same must hold.
+    serve(catalogue("2", {"rook"}), {"rook"});
+    for (bool named : {false, true}) {
+        platform::MainThreadQueue first, second;
+        auto run = [this, named](platform::MainThreadQueue& q) {
+            platform::services().mainThread = named ? &queue : &q;
+            auto st = settings(server.base());
+            st.queue = named ? &q : nullptr;
+            manager.configure(st);
+            logLines.clear();
+            manager.sync();
+            auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+            while (manager.syncInProgress() && std::chrono::steady_clock::now() < end) {
+                q.drain();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            return logHas("XML is up to date.");
+        };
+        EXPECT_TRUE(run(first)) << named;
+        EXPECT_TRUE(run(second)) << named << ": the second run's answer went elsewhere";
+        EXPECT_TRUE(first.empty()) << named;
+        manager.configure(settings(""));
+        platform::services().mainThread = &queue;
+    }
+}
+
 TEST_F(CatalogueSync, GameDroppedByTheNewCatalogueLosesItsDirectory) {
     serve(catalogue("3", {"rook", "wren"}), {"rook", "wren"});
     runSync();
@@ -430,8 +467,15 @@ TEST_F(CatalogueSync, GameDroppedByTheNewCatalogueLosesItsDirectory) {
     runSync();
     EXPECT_FALSE(fs::exists(downloads() / "wren"));
     EXPECT_TRUE(fs::exists(downloads() / "rook" / "Icon.jpg"));
-    EXPECT_TRUE(logHas("Removed contents of wren directory."));
-    EXPECT_TRUE(logHas("Removed Zelkor.xml."));
+    const std::string b = server.base();
+    EXPECT_EQ(logLines, (std::vector<std::string>{
+                            "New version of XML available.", "Old version: 3", "New version: 4",
+                            "Downloading new content...", "Downloaded " + b + "rook/Icon.jpg.",
+                            "Downloading complete!", "---", "Removing old content...",
+                            "Removed contents of rook directory.", "Removed contents of wren directory.",
+                            "Removed Zelkor.xml.", "Removing complete!", "---", "Saving downloaded content...",
+                            "Saved rook/Icon.jpg.", "Saved Zelkor.xml.", "Saving complete!", "---"}));
+    EXPECT_EQ(tree(downloads()).size(), 3u);  // Zelkor.xml, rook, rook/Icon.jpg
     EXPECT_EQ(syncs, 2);
 }
 
@@ -461,6 +505,22 @@ TEST_F(CatalogueSync, SymbolicLinkNamedByTheOldCatalogueIsRemovedNotFollowed) {
     runSync();
     EXPECT_FALSE(fs::exists(fs::symlink_status(downloads() / "trap")));
     EXPECT_EQ(readFile(root / "outside" / "x" / "secret.txt"), "not the cache's");
+}
+
+TEST_F(CatalogueSync, DownloadDirectoryThatIsALinkIsReplacedNotFollowed) {
+    // Everything named here lies inside this test's own temporary directory.
+    const fs::path elsewhere = root / "elsewhere";
+    writeFile(elsewhere / "Zelkor.xml", catalogue("2", {"keep"}));
+    writeFile(elsewhere / "keep" / "Icon.jpg", "KEEP");
+    fs::create_directory_symlink(elsewhere, downloads());
+    serve(catalogue("3", {"rook"}), {"rook"});
+    runSync();
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(readFile(elsewhere / "keep" / "Icon.jpg"), "KEEP");
+    EXPECT_TRUE(fs::exists(elsewhere / "Zelkor.xml"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(downloads())));
+    EXPECT_EQ(readFile(downloads() / "rook" / "Icon.jpg"), "ICON:rook");
+    EXPECT_EQ(manager.cache().getIconsXML().version(), "3");
 }
 
 // --- queries -----------------------------------------------------------------------
@@ -528,6 +588,49 @@ TEST_F(CatalogueQueries, CandidateWithoutGameHasAnEmptyLinkAndEntriesWithoutPict
     ASSERT_EQ(moreGames.size(), 1u);
     EXPECT_EQ(moreGames[0][0]->link, "");
     EXPECT_EQ(moreGames[0][1]->link, "https://play.example/tidewatch");
+}
+
+TEST_F(CatalogueQueries, CandidatesNamedTwiceCountOnceAndThisGameNeverComes) {
+    installCatalogue(catalogue("2", {"glimwarden", "a", "b"}, {},
+                               "<Game>glimwarden</Game><Game>a</Game><Game>glimwarden</Game><Game>a</Game>"
+                               "<Game>b</Game>"));
+    for (int seed = 1; seed <= 12; ++seed) {
+        Core::Random::seed(static_cast<uint64_t>(seed));
+        moreGames.clear();
+        manager.getMoreGamesIcons(3);
+        ASSERT_EQ(moreGames.size(), 1u);
+        std::multiset<std::string> links;
+        for (const auto& g : moreGames[0]) links.insert(g->link);
+        EXPECT_EQ(links, (std::multiset<std::string>{"#", "https://play.example/a", "https://play.example/b"}))
+            << "seed " << seed;
+    }
+}
+
+TEST_F(CatalogueQueries, IdThatNoGameCarriesKeepsThePlaceholdersWhateverFilesLieAbout) {
+    installCatalogue(catalogue("2", {"tidewatch"}, {}, "<Game>ghost</Game>", "<Game>ghost</Game>"));
+    const fs::path ghost = install / "IconsForOtherGames" / "ghost";
+    fs::create_directories(ghost);
+    fs::copy_file(SHIPPED / "tidewatch" / "Icon.jpg", ghost / "Icon.jpg");
+    fs::copy_file(SHIPPED / "emberhall" / "Title.png", ghost / "Title.png");
+    manager.getMoreGamesIcons(1);
+    manager.getFeaturedGameIcon();
+    settleQueries();
+    ASSERT_EQ(moreGames.size(), 1u);
+    EXPECT_EQ(moreGames[0][0]->link, "");
+    EXPECT_EQ(GameIcon::pixelsOf(moreGames[0][0]->icon), GameIcon::placeholderIcon());
+    ASSERT_EQ(featured.size(), 1u);
+    EXPECT_EQ(featured[0]->link, "");
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->icon), GameIcon::placeholderIcon());
+    EXPECT_EQ(GameIcon::pixelsOf(featured[0]->title), GameIcon::placeholderTitle());
+}
+
+TEST_F(CatalogueQueries, ConfigureLeavesNoDecodeRunningAndDropsTheAnswers) {
+    // The shipped catalogue: three candidates, each with an icon file to decode.
+    manager.getMoreGamesIcons(3);
+    configure("");
+    // Every decode has already posted (the old queue may go now); none answers.
+    EXPECT_EQ(queue.drain(), 3u);
+    EXPECT_TRUE(moreGames.empty());
 }
 
 TEST_F(CatalogueQueries, NoFeaturedCandidateMeansNoAnnouncement) {

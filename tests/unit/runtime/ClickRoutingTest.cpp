@@ -186,3 +186,90 @@ TEST(ClickRouting, HandCursorFollowsTheTarget) {
     EXPECT_TRUE(s.stage.handCursorAt({10, 50}));
     EXPECT_FALSE(s.stage.handCursorAt({50, 50}));
 }
+
+namespace {
+Path rectPath(double x, double y, double w, double h) {
+    return {{PathCommand::Op::MoveTo, {x, y}},
+            {PathCommand::Op::LineTo, {x + w, y}},
+            {PathCommand::Op::LineTo, {x + w, y + h}},
+            {PathCommand::Op::LineTo, {x, y + h}},
+            {PathCommand::Op::Close, {}}};
+}
+DrawOp fillOp(Path p) {
+    DrawOp op;
+    op.path = std::move(p);
+    op.fill.kind = Paint::Kind::Solid;
+    return op;
+}
+DrawOp beginClip(Path clip, Matrix m = {}) {
+    DrawOp op;
+    op.kind = DrawOp::Kind::BeginGroup;
+    op.path = std::move(clip);
+    op.transform = m;
+    return op;
+}
+DrawOp endGroup() {
+    DrawOp op;
+    op.kind = DrawOp::Kind::EndGroup;
+    return op;
+}
+std::shared_ptr<DisplayNode> tileOf(std::vector<DrawOp> ops) {
+    auto d = std::make_shared<Drawing>();
+    d->ops = std::move(ops);
+    d->computeBounds();
+    auto tile = container("tile");
+    tile->addChild(std::make_shared<Shape>(d));
+    return tile;
+}
+}  // namespace
+
+TEST(ClickRouting, ClipPathOfPictureContentCutsHitsOff) {
+    // A tile 100 x 100 whose picture shows only through a clip, as SVG clip-paths come in.
+    struct Case {
+        const char* what;
+        std::vector<DrawOp> ops;
+        std::vector<std::pair<Point, bool>> hits;
+    };
+    const Case cases[] = {
+        {"clip to the left half",
+         {beginClip(rectPath(0, 0, 50, 100)), fillOp(rectPath(0, 0, 100, 100)), endGroup()},
+         {{{25, 50}, true}, {{75, 50}, false}}},
+        {"nested clips intersect",
+         {beginClip(rectPath(0, 0, 50, 100)), beginClip(rectPath(0, 0, 100, 50)), fillOp(rectPath(0, 0, 100, 100)),
+          endGroup(), endGroup()},
+         {{{25, 25}, true}, {{25, 75}, false}, {{75, 25}, false}}},
+        {"the clip ends with its group",
+         {beginClip(rectPath(0, 0, 50, 100)), fillOp(rectPath(0, 0, 100, 50)), endGroup(),
+          fillOp(rectPath(0, 50, 100, 50))},
+         {{{75, 25}, false}, {{75, 75}, true}, {{25, 25}, true}}},
+        {"the clip follows its own transform",
+         {beginClip(rectPath(0, 0, 25, 100), Matrix::scaling(2, 1)), fillOp(rectPath(0, 0, 100, 100)), endGroup()},
+         {{{40, 50}, true}, {{60, 50}, false}}},
+        {"a group without a path clips nothing",
+         {beginClip({}), fillOp(rectPath(0, 0, 100, 100)), endGroup()},
+         {{{75, 50}, true}}},
+        {"a clip scaled to nothing shows nothing",
+         {beginClip(rectPath(0, 0, 50, 100), Matrix::scaling(0, 0)), fillOp(rectPath(0, 0, 100, 100)), endGroup()},
+         {{{25, 50}, false}}},
+    };
+    for (const auto& c : cases) {
+        Stage stage;
+        auto tile = tileOf(c.ops);
+        stage.addChild(tile);
+        for (auto [pt, expected] : c.hits)
+            EXPECT_EQ(stage.pick(pt), expected ? tile.get() : nullptr) << c.what << " at " << pt.x << "," << pt.y;
+    }
+}
+
+TEST(ClickRouting, ClipScaledToNothingLeavesLaterHitTestsWorking) {
+    // Art made in code may hold a clip with a singular transform: it shows
+    // nothing, and must not spoil the hit test of anything tested after it.
+    Stage stage;
+    auto flat = tileOf({beginClip(rectPath(0, 0, 100, 100), Matrix::scaling(0, 1)), fillOp(rectPath(0, 0, 100, 100)),
+                        endGroup()});
+    auto other = tileOf({fillOp(rectPath(200, 0, 50, 50))});
+    stage.addChild(other);
+    stage.addChild(flat);
+    EXPECT_EQ(stage.pick({50, 50}), nullptr);
+    EXPECT_EQ(stage.pick({220, 20}), other.get());
+}
