@@ -5,6 +5,7 @@
 #include "levels/Room1.h"
 #include "levels/Room10.h"
 #include "levels/Room2.h"
+#include "levels/Room12.h"
 #include "levels/Room8.h"
 #include "platform/Services.h"
 
@@ -21,6 +22,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room1", CreateRoom::constructorFor<Room1>()},
         {"Room10", CreateRoom::constructorFor<Room10>()},
         {"Room2", CreateRoom::constructorFor<Room2>()},
+        {"Room12", CreateRoom::constructorFor<Room12>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
     };
 }

@@ -23,6 +23,7 @@ class LevelTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        liveBefore = runtime::DisplayNode::liveCount();
         restart();
     }
     // A new play of the level: the old room leaves the stage and a fresh one
@@ -131,8 +132,19 @@ protected:
         return s;
     }
 
+    // After the room is dropped: nothing it made is left alive (no handler,
+    // timer or sound callback keeps a node of it through a cycle).
+    void expectRoomFreed() {
+        if (room) room->removeFromParent();
+        std::weak_ptr<RoomT> weak = room;
+        room.reset();
+        EXPECT_TRUE(weak.expired()) << "the room is kept alive";
+        EXPECT_EQ(runtime::DisplayNode::liveCount(), liveBefore) << "nodes of the room are kept alive";
+    }
+
     std::shared_ptr<RoomT> room;
     int finishedCount = 0;
+    std::size_t liveBefore = 0;
 };
 
 inline std::string shortName(const std::string& cls) { return cls.substr(cls.rfind('/') + 1); }

@@ -584,9 +584,7 @@ TEST_P(Room10Solution, FromTheEmptyFlaskUpTheShaft) {
 
     settle();
     chestView.reset();
-    std::weak_ptr<Room10> weak = room;
-    room.reset();
-    EXPECT_TRUE(weak.expired()) << "a finished room is freed";
+    expectRoomFreed();
     escapes::SoundManager::soundsEnabled = true;
 }
 

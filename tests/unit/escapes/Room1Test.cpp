@@ -275,9 +275,8 @@ TEST_P(Room1Solution, FromTheFirstClickToTheOpenGate) {
 
     // A finished room is freed with everything it made.
     settle();
-    std::weak_ptr<Room1> weak = room;
-    room.reset();
-    EXPECT_TRUE(weak.expired());
+    view.reset();
+    expectRoomFreed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, Room1Solution, ::testing::Bool(),

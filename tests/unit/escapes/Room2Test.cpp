@@ -360,9 +360,7 @@ TEST_P(Room2Solution, FromTheDrawerDownTheManhole) {
     EXPECT_EQ(heard, expected);
 
     settle();
-    std::weak_ptr<Room2> weak = room;
-    room.reset();
-    EXPECT_TRUE(weak.expired()) << "a finished room is freed";
+    expectRoomFreed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, Room2Solution, ::testing::Bool(),

@@ -375,6 +375,8 @@ TEST_F(Room8Test, ThePicturesSlideAsideOnceWhenTheirCountedTilesStand) {
         EXPECT_EQ(picture->x(), pictureX + 300) << "the slide happens once";
         EXPECT_TRUE(soundsStarted().empty());
     }
+    // A solved picture's widget and its listener go with the room.
+    expectRoomFreed();
 }
 
 TEST_F(Room8Test, TheDoorOpens300MsAfterTheKeyEvenIfThePlayerLeft) {
@@ -403,6 +405,8 @@ TEST_F(Room8Test, TheDoorOpens300MsAfterTheKeyEvenIfThePlayerLeft) {
         EXPECT_EQ(finishedCount, 1);
         EXPECT_EQ(room->parent(), nullptr);
     }
+    settle();
+    expectRoomFreed();
 }
 
 TEST_F(Room8Test, TheDoorTimerIsHarmlessAfterTheRoomIsGone) {
@@ -432,6 +436,8 @@ TEST_F(Room8Test, ThePaperIsReadAndNeverUsedUp) {
         EXPECT_EQ(room->inventory().selectedItem(), nullptr);
         EXPECT_EQ(heldNames(), std::vector<std::string>{"ItemPaper"});
     }
+    // The solved lock box, its listener and the paper's zoom view go with the room.
+    expectRoomFreed();
 }
 
 }  // namespace
