@@ -20,6 +20,9 @@
 #ifndef GLIM_AD_UNIT_OTHER
 #error "GLIM_AD_UNIT_OTHER must be set by the build"
 #endif
+static_assert(Main::isValidAdUnitId(GLIM_AD_UNIT_GOOGLE_PLAY),
+              "GLIM_AD_UNIT_GOOGLE_PLAY must be 32 lower-case hexadecimal digits");
+static_assert(Main::isValidAdUnitId(GLIM_AD_UNIT_OTHER), "GLIM_AD_UNIT_OTHER must be 32 lower-case hexadecimal digits");
 
 namespace {
 

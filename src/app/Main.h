@@ -13,6 +13,7 @@
 //  - One Main per run. A later Main (tests) takes over the interstitial.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/AdvertService.h"
 #include "runtime/DisplayNode.h"
@@ -23,6 +24,7 @@ public:
     static constexpr const char* MUSIC = "menuAssets/sounds/Music";
     static constexpr const char* CLICK = "menuAssets/sounds/Click";
     static constexpr const char* CONTAINER_NAME = "container";
+    static constexpr std::size_t AD_UNIT_ID_LENGTH = 32;
 
     Main();
     ~Main() override;
@@ -49,6 +51,14 @@ public:
 
     // The advert unit id of the store target now in force; empty on amazonPremium.
     static std::string adUnitId();
+    // Whether `id` has the form of an advert unit id: 32 lower-case hexadecimal
+    // digits. The build settings are checked with it when the game is built.
+    static constexpr bool isValidAdUnitId(std::string_view id) {
+        if (id.size() != AD_UNIT_ID_LENGTH) return false;
+        for (char c : id)
+            if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+        return true;
+    }
     // The interstitial of the run, or null (amazonPremium, or no advert service).
     static platform::Interstitial* interstitial() { return _interstitial.get(); }
 

@@ -80,10 +80,6 @@ void MenuScreen::back() {
 }
 
 void MenuScreen::openMoreGames() {
-    if (!ScreenFactory::has("MoreGames")) {
-        platform::log(className() + ": moreGames: the more-games screen is not built yet");
-        return;
-    }
     replaceWith(std::string("MoreGames"));
 }
 

@@ -332,4 +332,15 @@ TEST_F(MainTest, HouseAdvertArtCoversTheStageAndClosesWithItsButton) {
     EXPECT_EQ(adverts.card(), nullptr);
 }
 
+TEST(MainAdUnitIds, TheAdvertUnitIdsAreCheckedWhenTheGameIsBuilt) {
+    EXPECT_TRUE(Main::isValidAdUnitId(GLIM_AD_UNIT_GOOGLE_PLAY));
+    EXPECT_TRUE(Main::isValidAdUnitId(GLIM_AD_UNIT_OTHER));
+    EXPECT_TRUE(Main::isValidAdUnitId("0123456789abcdef0123456789abcdef"));
+    for (const char* bad : {"", "0123456789abcdef0123456789abcde", "0123456789abcdef0123456789abcdef0",
+                            "0123456789ABCDEF0123456789abcdef", "0123456789abcdeg0123456789abcdef",
+                            "ca-app-pub-3940256099942544/10331"}) {
+        EXPECT_FALSE(Main::isValidAdUnitId(bad)) << bad;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 // hook, the menu stack a run starts with, and the walkthrough video ids.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "app/HeadlessGame.h"
@@ -16,6 +18,7 @@
 #include "menus/Walkthroughs.h"
 #include "platform/audio/HeadlessAudio.h"
 #include "publisher/GameIconManager.h"
+#include "publisher/IconCache.h"
 #include "publisher/Publisher.h"
 #include "publisher/Save.h"
 #include "runtime/Shape.h"
@@ -123,6 +126,40 @@ TEST_F(MenuScreensTest, TheFeaturedPanelShowsTheGameThatIsAnnouncedAndOpensItsPa
     e.featuredGameIcon = game3;
     GameIconManager::shared().dispatchEvent(e);
     EXPECT_EQ(outNow->childByName(menuAssets::Cover::FEATURED_ICON), game2->icon);
+}
+
+// A catalogue that names no featured game leaves the panel hidden; a later
+// synchronisation that stores one makes the title screen on show ask again,
+// and a title screen that has been replaced does not.
+TEST_F(MenuScreensTest, ASyncThatBringsAFeaturedGameShowsThePanel) {
+    namespace fs = std::filesystem;
+    auto writeCatalogue = [&](bool featured) {
+        fs::path dir = game->storageDir() / publisher::IconCache::ICONS_DOWNLOAD_DIRECTORY_NAME;
+        fs::create_directories(dir);
+        std::ofstream(dir / publisher::IconCache::ICONS_XML_FILE_NAME)
+            << "<Zelkor><Version>3</Version><Games><Game Id=\"lanternfall\">"
+               "<GooglePlay link=\"https://play.google.com/store/apps/details?id=com.ravelholt.lanternfall\"/>"
+               "</Game></Games><MoreGames><Game>lanternfall</Game></MoreGames>"
+            << (featured ? "<FeaturedGames><Game>lanternfall</Game></FeaturedGames>" : "") << "</Zelkor>\n";
+    };
+    writeCatalogue(false);
+    run("target googlePlay\nstart title\npump 50\nexpect hidden Cover/outNow\n");
+
+    writeCatalogue(true);
+    GameIconManagerEvent sync(GameIconManagerEvent::SYNC);
+    GameIconManager::shared().dispatchEvent(sync);
+    run("pump 50\nexpect shown Cover/outNow\nclick Cover/outNow\n"
+        "expect opened https://play.google.com/store/apps/details?id=com.ravelholt.lanternfall\n");
+
+    // Replaced by the options, the title screen no longer asks.
+    int answers = 0;
+    auto counter = GameIconManager::shared().addEventListener(GameIconManagerEvent::FETCH_FEATURED_GAME_ICON,
+                                                              [&](runtime::Event&) { ++answers; });
+    run("click Cover/options\n");
+    GameIconManager::shared().dispatchEvent(sync);
+    run("pump 50\n");
+    EXPECT_EQ(answers, 0);
+    GameIconManager::shared().removeEventListener(GameIconManagerEvent::FETCH_FEATURED_GAME_ICON, counter);
 }
 
 // A page class that forgets its hook.
