@@ -8,6 +8,7 @@
 #include "escapes/Inventory.h"
 #include "escapes/ModalManager.h"
 #include "escapes/SoundManager.h"
+#include "levels/LevelArt.h"
 
 using escapes::Actions;
 using escapes::ModalManager;
@@ -16,23 +17,15 @@ using runtime::MouseEvent;
 
 namespace {
 
-using Ref = runtime::DisplayNode::Ref;
+using levels::Ref;
+using levels::onClick;
+using levels::hidden;
 
-Ref asset(const std::string& groupAndClass) { return art::ArtLibrary::create("room1/" + groupAndClass); }
+const levels::LevelArt ART(1);
 
-// A named child the level relies on; its absence is a fault of the art.
-Ref part(const Ref& parent, const std::string& name) {
-    Ref child = parent->childByName(name);
-    if (!child)
-        throw std::runtime_error("Room1: " + parent->className() + " has no child named \"" + name + "\"");
-    return child;
-}
-
-std::shared_ptr<runtime::Clip> clipPart(const Ref& parent, const std::string& name) {
-    auto clip = std::dynamic_pointer_cast<runtime::Clip>(part(parent, name));
-    if (!clip) throw std::runtime_error("Room1: " + parent->className() + "/" + name + " is not a clip");
-    return clip;
-}
+Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
+Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
+std::shared_ptr<runtime::Clip> clipPart(const Ref& parent, const std::string& name) { return ART.clipPart(parent, name); }
 
 }  // namespace
 

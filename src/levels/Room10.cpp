@@ -8,6 +8,7 @@
 #include "escapes/Inventory.h"
 #include "escapes/Puzzles.h"
 #include "escapes/SoundManager.h"
+#include "levels/LevelArt.h"
 #include "platform/Services.h"
 #include "platform/TimerQueue.h"
 
@@ -18,27 +19,14 @@ using runtime::MouseEvent;
 
 namespace {
 
-using Ref = runtime::DisplayNode::Ref;
+using levels::Ref;
+using levels::onClick;
+using levels::hidden;
 
-Ref asset(const std::string& groupAndClass) { return art::ArtLibrary::create("room10/" + groupAndClass); }
+const levels::LevelArt ART(10);
 
-// A named child the level relies on; its absence is a fault of the art.
-Ref part(const Ref& parent, const std::string& name) {
-    Ref child = parent->childByName(name);
-    if (!child)
-        throw std::runtime_error("Room10: " + parent->className() + " has no child named \"" + name + "\"");
-    return child;
-}
-
-template <class Fn>
-void onClick(const Ref& node, Fn fn) {
-    node->addEventListener(MouseEvent::CLICK, [fn](runtime::Event&) mutable { fn(); });
-}
-
-Ref hidden(Ref node) {
-    node->setVisible(false);
-    return node;
-}
+Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
+Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
 
 }  // namespace
 

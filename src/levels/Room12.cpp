@@ -9,6 +9,7 @@
 #include "escapes/Inventory.h"
 #include "escapes/PuzzleWidget.h"
 #include "escapes/SoundManager.h"
+#include "levels/LevelArt.h"
 
 using escapes::Actions;
 using escapes::PuzzleWidget;
@@ -17,27 +18,14 @@ using runtime::MouseEvent;
 
 namespace {
 
-using Ref = runtime::DisplayNode::Ref;
+using levels::Ref;
+using levels::onClick;
+using levels::hidden;
 
-Ref asset(const std::string& groupAndClass) { return art::ArtLibrary::create("room12/" + groupAndClass); }
+const levels::LevelArt ART(12);
 
-// A named child the level relies on; its absence is a fault of the art.
-Ref part(const Ref& parent, const std::string& name) {
-    Ref child = parent->childByName(name);
-    if (!child)
-        throw std::runtime_error("Room12: " + parent->className() + " has no child named \"" + name + "\"");
-    return child;
-}
-
-template <class Fn>
-void onClick(const Ref& node, Fn fn) {
-    node->addEventListener(MouseEvent::CLICK, [fn](runtime::Event&) mutable { fn(); });
-}
-
-Ref hidden(Ref node) {
-    node->setVisible(false);
-    return node;
-}
+Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
+Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
 
 }  // namespace
 

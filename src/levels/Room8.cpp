@@ -7,6 +7,7 @@
 #include "escapes/Inventory.h"
 #include "escapes/PuzzleWidget.h"
 #include "escapes/SoundManager.h"
+#include "levels/LevelArt.h"
 #include "platform/Services.h"
 #include "platform/TimerQueue.h"
 
@@ -19,28 +20,16 @@ using runtime::MouseEvent;
 
 namespace {
 
-using Ref = runtime::DisplayNode::Ref;
+using levels::Ref;
+using levels::onClick;
+using levels::hidden;
 
-Ref asset(const std::string& groupAndClass) { return art::ArtLibrary::create("room8/" + groupAndClass); }
+const levels::LevelArt ART(8);
 
-// A named child the level relies on; its absence is a fault of the art.
-Ref part(const Ref& parent, const std::string& name) {
-    Ref child = parent->childByName(name);
-    if (!child)
-        throw std::runtime_error("Room8: " + parent->className() + " has no child named \"" + name + "\"");
-    return child;
-}
+Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
+Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
 
-Ref hiddenPart(const Ref& parent, const std::string& name) {
-    Ref child = part(parent, name);
-    child->setVisible(false);
-    return child;
-}
-
-template <class Fn>
-void onClick(const Ref& node, Fn fn) {
-    node->addEventListener(MouseEvent::CLICK, [fn](runtime::Event&) mutable { fn(); });
-}
+Ref hiddenPart(const Ref& parent, const std::string& name) { return hidden(part(parent, name)); }
 
 }  // namespace
 
