@@ -194,6 +194,40 @@ private:
     }
 
     // --- properties -------------------------------------------------------
+    // The properties an element declares, read once: its presentation
+    // attributes, then its style attribute's declarations (which win).
+    struct Declarations {
+        std::vector<std::pair<std::string_view, std::string_view>> items;
+        explicit Declarations(const pugi::xml_node& el) {
+            std::string_view style;
+            for (auto a : el.attributes()) {
+                std::string_view n = a.name();
+                if (n == "style") style = a.value();
+                else items.emplace_back(n, trim(a.value()));
+            }
+            std::size_t pos = 0;
+            while (pos < style.size()) {
+                std::size_t end = style.find(';', pos);
+                std::string_view decl = style.substr(pos, end == style.npos ? style.npos : end - pos);
+                pos = end == style.npos ? style.size() : end + 1;
+                auto colon = decl.find(':');
+                if (colon == decl.npos) continue;
+                std::string_view v = trim(decl.substr(colon + 1));
+                if (auto imp = v.find("!important"); imp != v.npos) v = trim(v.substr(0, imp));
+                items.emplace_back(trim(decl.substr(0, colon)), v);
+            }
+        }
+        // The last declaration of the name wins; "inherit" and empty mean none.
+        std::optional<std::string> get(std::string_view name) const {
+            for (auto it = items.rbegin(); it != items.rend(); ++it) {
+                if (it->first != name) continue;
+                if (it->second.empty() || it->second == "inherit") return std::nullopt;
+                return std::string(it->second);
+            }
+            return std::nullopt;
+        }
+    };
+
     // A property from the style attribute (which wins) or the presentation attribute.
     std::optional<std::string> prop(const pugi::xml_node& el, std::string_view name) const {
         std::string_view style = el.attribute("style").value();
@@ -278,30 +312,31 @@ private:
 
     // Applies the element's own inherited properties on top of its parent's.
     void applyStyle(const pugi::xml_node& el, Style& s) const {
-        if (auto v = prop(el, "color")) {
+        const Declarations decls(el);
+        if (auto v = decls.get("color")) {
             if (auto c = svg::parseColor(*v)) s.currentColor = *c;
         }
-        if (auto v = prop(el, "fill")) s.fill = parsePaint(el, "fill", *v);
-        if (auto v = prop(el, "stroke")) s.stroke = parsePaint(el, "stroke", *v);
-        if (auto v = prop(el, "fill-opacity")) s.fillOpacity = opacityValue(el, "fill-opacity", *v);
-        if (auto v = prop(el, "stroke-opacity")) s.strokeOpacity = opacityValue(el, "stroke-opacity", *v);
-        if (auto v = prop(el, "fill-rule")) s.evenOdd = (*v == "evenodd");
-        if (auto v = prop(el, "stroke-width")) {
+        if (auto v = decls.get("fill")) s.fill = parsePaint(el, "fill", *v);
+        if (auto v = decls.get("stroke")) s.stroke = parsePaint(el, "stroke", *v);
+        if (auto v = decls.get("fill-opacity")) s.fillOpacity = opacityValue(el, "fill-opacity", *v);
+        if (auto v = decls.get("stroke-opacity")) s.strokeOpacity = opacityValue(el, "stroke-opacity", *v);
+        if (auto v = decls.get("fill-rule")) s.evenOdd = (*v == "evenodd");
+        if (auto v = decls.get("stroke-width")) {
             auto w = svg::parseLength(*v, std::hypot(_viewW, _viewH) / std::sqrt(2.0));
             if (!w) fail(el, "stroke-width: bad length \"" + *v + "\"");
             s.strokeStyle.width = *w;
         }
-        if (auto v = prop(el, "stroke-linecap"))
+        if (auto v = decls.get("stroke-linecap"))
             s.strokeStyle.cap = *v == "round"    ? StrokeStyle::Cap::Round
                                 : *v == "square" ? StrokeStyle::Cap::Square
                                                  : StrokeStyle::Cap::Butt;
-        if (auto v = prop(el, "stroke-linejoin"))
+        if (auto v = decls.get("stroke-linejoin"))
             s.strokeStyle.join = *v == "round"   ? StrokeStyle::Join::Round
                                  : *v == "bevel" ? StrokeStyle::Join::Bevel
                                                  : StrokeStyle::Join::Miter;
-        if (auto v = prop(el, "stroke-miterlimit"))
+        if (auto v = decls.get("stroke-miterlimit"))
             s.strokeStyle.miterLimit = std::max(1.0, number(el, "stroke-miterlimit", *v));
-        if (auto v = prop(el, "stroke-dasharray")) {
+        if (auto v = decls.get("stroke-dasharray")) {
             s.strokeStyle.dashes.clear();
             if (*v != "none") {
                 std::string spaced = *v;
@@ -334,28 +369,28 @@ private:
                 }
             }
         }
-        if (auto v = prop(el, "stroke-dashoffset")) {
+        if (auto v = decls.get("stroke-dashoffset")) {
             auto l = svg::parseLength(*v, _viewW);
             if (!l) fail(el, "stroke-dashoffset: bad length \"" + *v + "\"");
             s.strokeStyle.dashOffset = *l;
         }
-        if (auto v = prop(el, "font-family")) s.fontFamily = mapFontFamily(*v);
-        if (auto v = prop(el, "font-size")) {
+        if (auto v = decls.get("font-family")) s.fontFamily = mapFontFamily(*v);
+        if (auto v = decls.get("font-size")) {
             auto l = svg::parseLength(*v, s.fontSize);
             if (!l || *l < 0) fail(el, "font-size: bad length \"" + *v + "\"");
             s.fontSize = *l;
         }
-        if (auto v = prop(el, "font-weight")) {
+        if (auto v = decls.get("font-weight")) {
             if (*v == "bold" || *v == "bolder") s.bold = true;
             else if (*v == "normal" || *v == "lighter") s.bold = false;
             else if (auto n = svg::parseNumber(*v)) s.bold = *n >= 600;
         }
-        if (auto v = prop(el, "font-style")) s.italic = (*v == "italic" || *v == "oblique");
-        if (auto v = prop(el, "text-anchor"))
+        if (auto v = decls.get("font-style")) s.italic = (*v == "italic" || *v == "oblique");
+        if (auto v = decls.get("text-anchor"))
             s.anchor = *v == "middle" ? TextRun::Anchor::Middle
                        : *v == "end"  ? TextRun::Anchor::End
                                       : TextRun::Anchor::Start;
-        if (auto v = prop(el, "visibility")) s.hidden = (*v == "hidden" || *v == "collapse");
+        if (auto v = decls.get("visibility")) s.hidden = (*v == "hidden" || *v == "collapse");
     }
 
     bool displayNone(const pugi::xml_node& el) const {
