@@ -5,7 +5,12 @@
 #include "levels/Room1.h"
 #include "levels/Room10.h"
 #include "levels/Room2.h"
+#include "levels/Room3.h"
+#include "levels/Room4.h"
+#include "levels/Room5.h"
+#include "levels/Room6.h"
 #include "levels/Room12.h"
+#include "levels/Room7.h"
 #include "levels/Room8.h"
 #include "platform/Services.h"
 
@@ -22,7 +27,12 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room1", CreateRoom::constructorFor<Room1>()},
         {"Room10", CreateRoom::constructorFor<Room10>()},
         {"Room2", CreateRoom::constructorFor<Room2>()},
+        {"Room3", CreateRoom::constructorFor<Room3>()},
+        {"Room4", CreateRoom::constructorFor<Room4>()},
+        {"Room5", CreateRoom::constructorFor<Room5>()},
+        {"Room6", CreateRoom::constructorFor<Room6>()},
         {"Room12", CreateRoom::constructorFor<Room12>()},
+        {"Room7", CreateRoom::constructorFor<Room7>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
     };
 }
