@@ -12,6 +12,7 @@
 #include "levels/Room12.h"
 #include "levels/Room7.h"
 #include "levels/Room8.h"
+#include "levels/Room9.h"
 #include "platform/Services.h"
 
 // The game's levels: add each level here, as
@@ -34,6 +35,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room12", CreateRoom::constructorFor<Room12>()},
         {"Room7", CreateRoom::constructorFor<Room7>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
+        {"Room9", CreateRoom::constructorFor<Room9>()},
     };
 }
 

@@ -1,0 +1,99 @@
+#pragma once
+// Room 9, the star room: the glass ball drinks the four stars of the window,
+// the star ball set on the left shelf wakes the box whose six lit stones give
+// the key, and the key in the keyhole slides the wall off the doors. Beside
+// that, the right cupboard holds a disk that opens the table's wheel lock, and
+// two books and a parchment tell the player the codes.
+#include <memory>
+#include <vector>
+
+#include "escapes/Room.h"
+#include "runtime/Clip.h"
+
+class Room9 : public escapes::Room {
+public:
+    static constexpr const char* CLASS_NAME = "Room9";
+
+    static constexpr const char* SOUND_STAR_COLLECT = "room9/sounds/SoundStarCollect";
+    static constexpr const char* SOUND_CLOSET_MOVE = "room9/sounds/SoundClosetMove";
+    static constexpr const char* SOUND_MAGIC = "shared/sounds/SoundMagic";
+    static constexpr const char* SOUND_PUT_GLASS_HEAVY = "shared/sounds/SoundPutGlassHeavy";
+    static constexpr const char* SOUND_STONE_BUTTON = "shared/sounds/SoundStoneButton";
+    static constexpr const char* SOUND_STONE_DRAWER = "shared/sounds/SoundStoneDrawer";
+    static constexpr const char* SOUND_PADLOCK_UNLOCK = "shared/sounds/SoundPadlockUnlock";
+    static constexpr const char* SOUND_CLOSET_OPEN = "shared/sounds/SoundClosetOpen";
+    static constexpr const char* SOUND_WOOD_OPEN = "shared/sounds/SoundWoodOpen";
+    static constexpr const char* SOUND_BUTTON = "shared/sounds/SoundButton";
+    static constexpr const char* SOUND_CHEST_OPEN = "shared/sounds/SoundChestOpen";
+    static constexpr const char* SOUND_PAPER = "shared/sounds/SoundPaper";
+
+    static constexpr int PUZZLE_BUTTON_COUNT = 24;
+    // The stones of the box that must shine (p1 is 0): the stars of the parchment.
+    static inline const std::vector<int> PUZZLE_BUTTON_SOLUTION = {7, 10, 14, 15, 18, 23};
+    static constexpr int PUZZLE_NUMBER_COUNT = 5;
+    static constexpr int STAR_COUNT = 4;
+
+    Room9();
+    ~Room9() override;
+
+private:
+    void onStarsClick();
+    void onLeftShelfClick();
+    void onPuzzleButtonClick(runtime::DisplayNode& button);
+    void onPuzzleNumberClick(runtime::Clip& number);
+    void onKeyholeClick();
+    void onShelfClick();
+    void onHoleClick();
+
+    bool isSelected(const Ref& item) const;
+
+    Ref _sceneMain;
+    Ref _sceneBall;
+    Ref _sceneKeyhole;
+    Ref _sceneRightShelf;
+    Ref _sceneStraightShelf;
+    Ref _sceneWindow;
+    Ref _sceneTable;
+    Ref _sceneShelfChest;
+    Ref _sceneInTablePuzzle;
+
+    // Main view.
+    Ref _leftShelf;
+    Ref _box;
+    Ref _doors;
+    Ref _wallOpen;
+    Ref _ballLight;
+    // Window.
+    Ref _stars;
+    std::vector<Ref> _starNodes;  // _s1 to _s4
+    // Box lock.
+    std::vector<Ref> _puzzleButtons;
+    Ref _chestOpen;
+    Ref _key;
+    // Keyhole.
+    Ref _keyhole;
+    Ref _keyInLock;
+    // Right shelf.
+    Ref _shelf;
+    Ref _shelfOpen;
+    Ref _disk;
+    // Table.
+    Ref _hole;
+    Ref _tableOpen;
+    Ref _chest;
+    // Table lock.
+    std::vector<std::shared_ptr<runtime::Clip>> _puzzleNumbers;
+    Ref _drawer;
+    Ref _parchment;
+
+    Ref _itemBall;
+    Ref _itemBallStairs;  // the star ball
+    Ref _itemKey;
+    Ref _itemDisk;
+    Ref _itemBook2;
+    Ref _itemBook3;
+    Ref _itemParchment;
+    Ref _itemBook2Zoom;
+    Ref _itemBook3Zoom;
+    Ref _itemParchmentZoom;
+};
