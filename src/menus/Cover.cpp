@@ -21,12 +21,7 @@ void fitToPlaceholder(runtime::DisplayNode& picture, const runtime::DisplayNode&
 Cover::Cover() : MenuScreen(CLASS_NAME, ART_CLASS) {
     MenuStack::push(CLASS_NAME);
 
-    Ref bonus = button("bonus", [this] { replaceWith(std::string("Bonus")); });
-    Ref moreGames = button("moreGames", [this] { openMoreGames(); });
-    if (Helper::isAndroid())
-        bonus->setVisible(false);
-    else if (Helper::isIOS())
-        moreGames->setVisible(false);
+    storeButtons();
 
     _outNow = button("outNow", [this] {
         if (_featured) Helper::openLink(_featured->link);

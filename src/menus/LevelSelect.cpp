@@ -4,7 +4,6 @@
 
 #include "app/LevelFlow.h"
 #include "app/Main.h"
-#include "menus/Helper.h"
 #include "menus/MenuStack.h"
 #include "platform/Services.h"
 #include "publisher/Save.h"
@@ -26,12 +25,7 @@ void LevelSelect::construct() {
     button("left", [this] { replaceWith("LevelSelect" + std::to_string(_section - 1)); });
     button("right", [this] { replaceWith("LevelSelect" + std::to_string(_section + 1)); });
     button("back", [this] { back(); });
-    Ref bonus = button("bonus", [this] { replaceWith(std::string("Bonus")); });
-    Ref moreGames = button("moreGames", [this] { openMoreGames(); });
-    if (Helper::isAndroid())
-        bonus->setVisible(false);
-    else if (Helper::isIOS())
-        moreGames->setVisible(false);
+    storeButtons();
 }
 
 bool LevelSelect::roomAvailable(int level) {

@@ -4,6 +4,7 @@
 
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
+#include "menus/Helper.h"
 #include "menus/MenuStack.h"
 #include "menus/ScreenFactory.h"
 #include "platform/Services.h"
@@ -81,6 +82,15 @@ void MenuScreen::back() {
 
 void MenuScreen::openMoreGames() {
     replaceWith(std::string("MoreGames"));
+}
+
+void MenuScreen::storeButtons() {
+    Ref bonus = button("bonus", [this] { replaceWith(std::string("Bonus")); });
+    Ref moreGames = button("moreGames", [this] { openMoreGames(); });
+    if (Helper::isAndroid())
+        bonus->setVisible(false);
+    else if (Helper::isIOS())
+        moreGames->setVisible(false);
 }
 
 void MenuScreen::close() { removeFromParent(); }

@@ -45,8 +45,11 @@ protected:
     void replaceWith(const std::string& kind);
     // Back through the menu stack (the click sound has already played).
     void back();
-    // The more-games screen replaces this one (a log line while it is not built).
+    // The more-games screen replaces this one.
     void openMoreGames();
+    // Wires the `bonus` and `moreGames` controls and shows the one the store
+    // target offers: no bonus screen on Android, no more-games screen on iOS.
+    void storeButtons();
     // Leaves the parent.
     void close();
 

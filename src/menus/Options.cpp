@@ -2,7 +2,6 @@
 
 #include "app/Main.h"
 #include "menus/Cover.h"
-#include "menus/Helper.h"
 #include "menus/MenuStack.h"
 #include "publisher/Publisher.h"
 #include "publisher/Save.h"
@@ -23,12 +22,7 @@ Options::Options(bool ingame, const std::string& kind) : MenuScreen(kind, ART_CL
         mainMenu->setVisible(false);
     }
 
-    Ref bonus = button("bonus", [this] { replaceWith(std::string("Bonus")); });
-    Ref moreGames = button("moreGames", [this] { openMoreGames(); });
-    if (Helper::isAndroid())
-        bonus->setVisible(false);
-    else if (Helper::isIOS())
-        moreGames->setVisible(false);
+    storeButtons();
 
     auto flip = [this](bool* field, bool value) {
         *field = value;

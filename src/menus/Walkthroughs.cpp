@@ -3,7 +3,6 @@
 #include <stdexcept>
 
 #include "app/Main.h"
-#include "menus/Helper.h"
 #include "menus/MenuStack.h"
 #include "menus/VideoHelp.h"
 #include "publisher/Save.h"
@@ -24,12 +23,7 @@ void Walkthroughs::construct() {
     button("left", [this] { replaceWith("Walkthroughs" + std::to_string(_section - 1)); });
     button("right", [this] { replaceWith("Walkthroughs" + std::to_string(_section + 1)); });
     button("back", [this] { back(); });
-    Ref bonus = button("bonus", [this] { replaceWith(std::string("Bonus")); });
-    Ref moreGames = button("moreGames", [this] { openMoreGames(); });
-    if (Helper::isAndroid())
-        bonus->setVisible(false);
-    else if (Helper::isIOS())
-        moreGames->setVisible(false);
+    storeButtons();
 }
 
 void Walkthroughs::setLevelsSection(int section) {

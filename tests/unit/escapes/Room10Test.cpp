@@ -69,34 +69,44 @@ protected:
         return out;
     }
 
+    // The flask on the burner and the candle's flame under it; ends in the main view.
+    void lightTheFlame() {
+        go("mainBottleStart");
+        select("ItemMainBottle");
+        go("mainBottlePlace");
+        go("candle");
+        go("mainBottleZoom");
+        select("ItemCandle");
+        press(part("SceneMainBottle", "lightUp"));
+        back();
+    }
+    // The magenta ink from the jar and the cyan from the chest (opened in
+    // `order`), and the yellow from the table if asked; ends in the main view.
+    void gatherInks(const std::vector<int>& order, bool takeYellow) {
+        if (takeYellow) go("yellow");
+        go("books");
+        press(part("SceneBooks", "hammer"));
+        back();
+        go("leftBottle");
+        select("ItemHammer");
+        press(part("SceneLeftBottle", "jar"));
+        press(part("SceneLeftBottle", "bottle"));
+        back();
+        openChestView();
+        pressButtons(order);
+        press(part(chestView, "bottle"));
+        modalBack();
+    }
+
     // Plays the room up to `stage`, ending in the main view (or on the burner
     // for FlameLit and later).
     void playTo(Stage stage) {
         if (stage >= Stage::FlameLit) {
-            go("mainBottleStart");
-            select("ItemMainBottle");
-            go("mainBottlePlace");
-            go("candle");
-            go("mainBottleZoom");
-            select("ItemCandle");
-            press(part("SceneMainBottle", "lightUp"));
+            lightTheFlame();
             ASSERT_TRUE(part("SceneMainBottle", "_flames")->visible());
-            back();
         }
         if (stage >= Stage::InksHeld) {
-            go("yellow");
-            go("books");
-            press(part("SceneBooks", "hammer"));
-            back();
-            go("leftBottle");
-            select("ItemHammer");
-            press(part("SceneLeftBottle", "jar"));
-            press(part("SceneLeftBottle", "bottle"));
-            back();
-            openChestView();
-            pressButtons(ORDER_1);
-            press(part(chestView, "bottle"));
-            modalBack();
+            gatherInks(ORDER_1, true);
             ASSERT_TRUE(held("ItemBottleCyan") && held("ItemBottleMagenta") && held("ItemBottleYellow"));
         }
         if (stage >= Stage::FlameLit) go("mainBottleZoom");
@@ -377,26 +387,8 @@ TEST_F(Room10Test, AFailedMixStaysASecondThenANewSeriesStarts) {
 
 TEST_F(Room10Test, TheYellowBottleIsPutAwayOnlyIfHeld) {
     // The cyan and magenta without ever taking the yellow one.
-    go("mainBottleStart");
-    select("ItemMainBottle");
-    go("mainBottlePlace");
-    go("candle");
-    go("mainBottleZoom");
-    select("ItemCandle");
-    press(part("SceneMainBottle", "lightUp"));
-    back();
-    go("books");
-    press(part("SceneBooks", "hammer"));
-    back();
-    go("leftBottle");
-    select("ItemHammer");
-    press(part("SceneLeftBottle", "jar"));
-    press(part("SceneLeftBottle", "bottle"));
-    back();
-    openChestView();
-    pressButtons(ORDER_2);
-    press(part(chest(), "bottle"));
-    modalBack();
+    lightTheFlame();
+    gatherInks(ORDER_2, false);
     go("mainBottleZoom");
     pour("ItemBottleCyan");
     pour("ItemBottleMagenta");
@@ -540,27 +532,8 @@ TEST_P(Room10Solution, FromTheEmptyFlaskUpTheShaft) {
             if (s != SELECT && s != PICK_UP) heard.push_back(s);
     };
     soundsStarted();
-    go("mainBottleStart");
-    select("ItemMainBottle");
-    go("mainBottlePlace");
-    go("candle");
-    go("mainBottleZoom");
-    select("ItemCandle");
-    press(part("SceneMainBottle", "lightUp"));
-    back();
-    go("yellow");
-    go("books");
-    press(part("SceneBooks", "hammer"));
-    back();
-    go("leftBottle");
-    select("ItemHammer");
-    press(part("SceneLeftBottle", "jar"));
-    press(part("SceneLeftBottle", "bottle"));
-    back();
-    openChestView();
-    pressButtons(ORDER_1);
-    press(part(chest(), "bottle"));
-    modalBack();
+    lightTheFlame();
+    gatherInks(ORDER_1, true);
     go("mainBottleZoom");
     pour("ItemBottleCyan");
     pour("ItemBottleMagenta");
