@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -424,11 +424,29 @@ private:
 
     // Ids an editor makes up by itself ("path1234", "rect5-3", "g12", "layer1")
     // do not name anything; the artist names a child with a real word.
-    static bool automaticId(const std::string& id) {
-        static const std::regex pattern(
-            "(path|rect|circle|ellipse|line|polyline|polygon|text|tspan|g|use|image|layer|svg|flowRoot)"
-            "[0-9]+(-[0-9]+)*");
-        return std::regex_match(id, pattern);
+    // Plain scanning: an id may be as long as the file, and a backtracking
+    // matcher recurses once per "-digits" group.
+    static bool automaticId(std::string_view id) {
+        static constexpr std::string_view WORDS[] = {"path", "rect", "circle", "ellipse", "line",
+                                                     "polyline", "polygon", "text", "tspan", "g",
+                                                     "use", "image", "layer", "svg", "flowRoot"};
+        auto digits = [](std::string_view s) {
+            return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        for (std::string_view word : WORDS) {
+            if (id.substr(0, word.size()) != word) continue;
+            // The word, then digits, then any number of "-digits".
+            std::string_view rest = id.substr(word.size());
+            bool ok = true;
+            while (ok) {
+                std::size_t dash = rest.find('-');
+                ok = digits(rest.substr(0, dash));
+                if (dash == rest.npos) break;
+                rest.remove_prefix(dash + 1);
+            }
+            if (ok) return true;
+        }
+        return false;
     }
     static std::string nameOf(const pugi::xml_node& el) {
         if (auto n = el.attribute("data-name")) return n.value();
@@ -795,7 +813,7 @@ private:
     }
 
     // The path of a basic shape or <path>, in the element's own space; false when it draws nothing.
-    bool shapePath(const pugi::xml_node& el, Path& path) const {
+    bool shapePath(const pugi::xml_node& el, Path& path) {
         std::string_view tag = tagOf(el);
         using Op = PathCommand::Op;
         auto move = [&](double x, double y) { path.push_back({Op::MoveTo, {x, y}}); };
@@ -861,7 +879,17 @@ private:
         } else {
             return false;
         }
+        countSegments(el, path);
         return !path.empty();
+    }
+
+    // Filling costs grow faster than the segments; hostile paths would take minutes.
+    void countSegments(const pugi::xml_node& el, const Path& path) {
+        if (path.size() > SvgLoader::MAX_PATH_SEGMENTS)
+            fail(el, "more than " + std::to_string(SvgLoader::MAX_PATH_SEGMENTS) + " path segments");
+        _segments += path.size();
+        if (_segments > SvgLoader::MAX_FILE_SEGMENTS)
+            fail(el, "more than " + std::to_string(SvgLoader::MAX_FILE_SEGMENTS) + " path segments in the file");
     }
 
     static void beginGroup(Drawing& d, const Matrix& m, double opacity, Path clip, bool clipEvenOdd) {
@@ -880,7 +908,7 @@ private:
     }
 
     // The union of a clipPath's shapes, in the space of the element that uses it.
-    std::optional<Path> clipPathOf(const pugi::xml_node& el, bool& evenOdd) const {
+    std::optional<Path> clipPathOf(const pugi::xml_node& el, bool& evenOdd) {
         auto v = prop(el, "clip-path");
         if (!v || *v == "none") return std::nullopt;
         pugi::xml_node cp = byUrl(*v);
@@ -1046,6 +1074,7 @@ private:
     std::unordered_map<pugi::xml_node_struct*, bool> _nodeBelow;
     double _viewW = 0, _viewH = 0;
     std::size_t _visited = 0;
+    std::size_t _segments = 0;
 };
 
 void place(runtime::DisplayNode& node, const NodeDef& def) {
@@ -1076,11 +1105,26 @@ std::shared_ptr<const AssetDef> SvgLoader::parse(std::string_view text, const st
 
 std::shared_ptr<const AssetDef> SvgLoader::parseFile(const std::string& path, const std::string& className,
                                                      const AssetResolver& resolver) {
+    // Checked before opening: opening a pipe waits for a writer, and a device may never end.
+    std::error_code ec;
+    auto status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) throw ArtError("cannot read art file " + path);
+    if (!std::filesystem::is_regular_file(status)) throw ArtError("art file " + path + " is not a regular file");
+    const std::string tooLarge =
+        "art file " + path + " is larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB";
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > MAX_FILE_BYTES) throw ArtError(tooLarge);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ArtError("cannot read art file " + path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string text = ss.str();
+    std::string text;
+    if (!ec) text.reserve(static_cast<std::size_t>(size));
+    // The cap holds even if the file grows while it is read.
+    char chunk[1 << 16];
+    while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+        text.append(chunk, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > MAX_FILE_BYTES) throw ArtError(tooLarge);
+    }
+    if (in.bad()) throw ArtError("cannot read art file " + path);
     return parse(text, path, className, resolver);
 }
 

@@ -72,12 +72,18 @@ struct AssetDef {
 
 class SvgLoader {
 public:
+    // Limits on what one file may ask for (docs/art.md, "Limits").
+    static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
+    static constexpr std::size_t MAX_PATH_SEGMENTS = 5000;     // commands of one path or shape
+    static constexpr std::size_t MAX_FILE_SEGMENTS = 50000;    // of all paths drawn in a file
+
     using AssetResolver = std::function<std::shared_ptr<const AssetDef>(const std::string& className)>;
 
     // Parses SVG text. `file` names it in messages; `className` becomes the root's class.
     static std::shared_ptr<const AssetDef> parse(std::string_view text, const std::string& file,
                                                  const std::string& className, const AssetResolver& resolver);
-    // Reads and parses a file; a missing or unreadable file throws ArtError.
+    // Reads and parses a file; a missing or unreadable file, one that is not a
+    // regular file, or one past MAX_FILE_BYTES throws ArtError.
     static std::shared_ptr<const AssetDef> parseFile(const std::string& path, const std::string& className,
                                                      const AssetResolver& resolver);
 

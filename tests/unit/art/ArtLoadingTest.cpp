@@ -91,7 +91,7 @@ TEST_F(ArtLoading, BadTextInMemoryThrowsNeverCrashes) {
     for (int i = 0; i < 2000; ++i) deep += "</g>";
     deep += "</svg>";
     expectContains(errorOf([&] { ArtLibrary::loadFromString(deep, "deep.svg"); }), {"nested deeper"});
-    std::string bomb = "<svg><defs><rect id='a0' width='1' height='1'/>";
+    std::string bomb = "<svg><defs><g id='a0'/>";
     for (int i = 1; i < 12; ++i) {
         bomb += "<g id='a" + std::to_string(i) + "'>";
         for (int k = 0; k < 10; ++k) bomb += "<use href='#a" + std::to_string(i - 1) + "'/>";
