@@ -121,8 +121,14 @@ int renderSvgFile(const std::filesystem::path& in, const std::filesystem::path& 
         if (platform::services().installDir.empty()) platform::services().installDir = platform::Paths::installDir();
         auto node = art::ArtLibrary::loadFile(in);
         runtime::Rect area = art::ArtLibrary::fileArea(in);
-        if (!runtime::Renderer::writeNodePng(*node, area, width, height, out)) {
-            err << "glimwarden: cannot write " << out.string() << "\n";
+        if (area.empty()) {
+            err << "glimwarden: " << in.string() << ": nothing to draw: the picture is " << area.w << " x " << area.h
+                << " (its viewBox, or width and height, must be larger than 0)\n";
+            return 1;
+        }
+        std::string why;
+        if (!runtime::Renderer::writeNodePng(*node, area, width, height, out, &why)) {
+            err << "glimwarden: " << why << "\n";
             return 1;
         }
         return 0;

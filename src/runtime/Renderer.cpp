@@ -425,17 +425,31 @@ void mergeOverlapping(std::vector<IntRect>& rects) {
     }
 }
 
-cairo_surface_t* newSurface(int w, int h) {
+// cairo's image surfaces end at 32767 pixels a side.
+constexpr int MAX_SURFACE_SIDE = 32767;
+
+cairo_surface_t* newSurface(int w, int h, std::string* error = nullptr) {
+    std::string size = std::to_string(w) + "x" + std::to_string(h);
+    if (w <= 0 || h <= 0 || w > MAX_SURFACE_SIDE || h > MAX_SURFACE_SIDE) {
+        if (error) *error = "a picture of " + size + " pixels: each side must be 1 to 32767";
+        return nullptr;
+    }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_status_t st = cairo_surface_status(s); st != CAIRO_STATUS_SUCCESS) {
+        if (error)
+            *error = st == CAIRO_STATUS_NO_MEMORY ? "not enough memory for a picture of " + size + " pixels"
+                                                   : "cannot make a picture of " + size + " pixels: " +
+                                                         cairo_status_to_string(st);
         cairo_surface_destroy(s);
         return nullptr;
     }
     return s;
 }
 
-bool savePng(cairo_surface_t* s, const std::filesystem::path& file) {
-    return cairo_surface_write_to_png(s, file.string().c_str()) == CAIRO_STATUS_SUCCESS;
+bool savePng(cairo_surface_t* s, const std::filesystem::path& file, std::string* error) {
+    cairo_status_t st = cairo_surface_write_to_png(s, file.string().c_str());
+    if (st != CAIRO_STATUS_SUCCESS && error) *error = "cannot write " + file.string() + ": " + cairo_status_to_string(st);
+    return st == CAIRO_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -535,22 +549,25 @@ std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
     return out;
 }
 
-bool Renderer::writePng(Stage& stage, int width, int height, const std::filesystem::path& file) {
-    if (width <= 0 || height <= 0) return false;
-    cairo_surface_t* s = newSurface(width, height);
+bool Renderer::writePng(Stage& stage, int width, int height, const std::filesystem::path& file,
+                        std::string* error) {
+    cairo_surface_t* s = newSurface(width, height, error);
     if (!s) return false;
     // A one-off picture: the stage's damage stays for the window's renderer.
     Renderer r;
     r._impl->paintStage(s, stage, {IntRect{0, 0, width, height}}, r._stats);
-    bool ok = savePng(s, file);
+    bool ok = savePng(s, file, error);
     cairo_surface_destroy(s);
     return ok;
 }
 
 bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
-                            const std::filesystem::path& file) {
-    if (width <= 0 || height <= 0 || area.empty()) return false;
-    cairo_surface_t* s = newSurface(width, height);
+                            const std::filesystem::path& file, std::string* error) {
+    if (area.empty() || !std::isfinite(area.w) || !std::isfinite(area.h)) {
+        if (error) *error = "nothing to draw: the area to show is empty";
+        return false;
+    }
+    cairo_surface_t* s = newSurface(width, height, error);
     if (!s) return false;
     double scale = std::min(width / area.w, height / area.h);
     Matrix fit = Matrix::translation((width - area.w * scale) / 2, (height - area.h * scale) / 2) *
@@ -567,7 +584,7 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
     cairo_surface_flush(s);
-    bool ok = savePng(s, file);
+    bool ok = savePng(s, file, error);
     cairo_surface_destroy(s);
     return ok;
 }

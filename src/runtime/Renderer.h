@@ -13,6 +13,7 @@
 //    node that carries them, on unpremultiplied colour, clamped to 0..255.
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/Drawing.h"
@@ -49,12 +50,16 @@ public:
     void setStageColor(const Color& color);
     const Color& stageColor() const;
 
-    // Renders the stage once into a PNG of width x height pixels.
-    static bool writePng(Stage& stage, int width, int height, const std::filesystem::path& file);
+    // Renders the stage once into a PNG of width x height pixels. On failure
+    // returns false and says why in `error` (a size past cairo's, no memory,
+    // the file cannot be written).
+    static bool writePng(Stage& stage, int width, int height, const std::filesystem::path& file,
+                         std::string* error = nullptr);
     // Renders one node alone (its own coordinates, origin at the top left),
     // scaled to fit width x height with showAll, on a transparent background.
+    // An empty area is refused too.
     static bool writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
-                             const std::filesystem::path& file);
+                             const std::filesystem::path& file, std::string* error = nullptr);
 
     // Statistics of the last render(), for benchmarks and tests.
     struct Stats {

@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace runtime::text {
 
@@ -35,10 +36,18 @@ cairo_t* measuringCairo() {
     return cr;
 }
 
+// pango keeps sizes and widths as int of 1/PANGO_SCALE units: a value past
+// about two million units does not fit.
+double fontSizeFor(double size) { return size > MIN_FONT_SIZE ? std::min(size, MAX_FONT_SIZE) : MIN_FONT_SIZE; }
+int pangoUnits(double v) {
+    if (!std::isfinite(v)) return 0;
+    return static_cast<int>(std::clamp(v, -MAX_LAYOUT_EXTENT, MAX_LAYOUT_EXTENT) * PANGO_SCALE);
+}
+
 PangoFontDescription* fontOf(const std::string& family, double size, bool bold, bool italic) {
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, family.empty() ? "DejaVu Sans" : family.c_str());
-    pango_font_description_set_absolute_size(fd, std::max(size, 0.1) * PANGO_SCALE);
+    pango_font_description_set_absolute_size(fd, fontSizeFor(size) * PANGO_SCALE);
     pango_font_description_set_weight(fd, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(fd, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     return fd;
@@ -116,7 +125,7 @@ void drawField(cairo_t* cr, const TextField& field) {
                                                                 : PANGO_ALIGN_LEFT;
     double xOffset = 0;
     if (f.wrap) {
-        pango_layout_set_width(layout, static_cast<int>(box.w * PANGO_SCALE));
+        pango_layout_set_width(layout, pangoUnits(box.w));
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, align);
     } else {

@@ -12,6 +12,12 @@
 
 namespace runtime::text {
 
+// Font sizes are clamped to this range, and layout widths to +-MAX_LAYOUT_EXTENT
+// (pango holds them as int of 1/1024 units), so hostile text cannot overflow.
+inline constexpr double MIN_FONT_SIZE = 0.1;
+inline constexpr double MAX_FONT_SIZE = 1000;
+inline constexpr double MAX_LAYOUT_EXTENT = 1e6;
+
 // The box a text run covers in its op space (ink and line box united), as pango lays it out.
 Rect measureRun(const TextRun& run);
 

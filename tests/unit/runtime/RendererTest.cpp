@@ -14,6 +14,7 @@
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "runtime/TextLayout.h"
 
 using namespace runtime;
 
@@ -446,6 +447,30 @@ TEST(RendererText, TextRunsSitOnTheirBaselineAndAnchor) {
     EXPECT_NEAR(ink.box.h, 17, 4) << "digit height of a 24 unit font";
 }
 
+TEST(RendererText, HugeBoxesAndFontSizesAreClampedForPango) {
+    // A box millions of units wide once overflowed the conversion to pango's
+    // int units; a giant font size reached pango as it was.
+    Stage stage(100, 40);
+    auto tf = std::make_shared<TextField>();
+    tf->setBox({0, 5, 3e6, 30});
+    tf->setText("Key");
+    stage.addChild(tf);
+    Renderer r;
+    r.render(stage, 100, 40);
+    EXPECT_GT(inkIn(r.surface(), 0, 0, 100, 40).count, 30) << "the text still shows at the left of the box";
+
+    TextRun run;
+    run.text = "Hi";
+    for (double size : {1e9, 1e300, -5.0, std::nan("")}) {
+        run.fontSize = size;
+        Rect box = text::measureRun(run);
+        EXPECT_TRUE(std::isfinite(box.w) && std::isfinite(box.h)) << size;
+        EXPECT_LE(box.h, 2 * text::MAX_FONT_SIZE) << size;
+    }
+    run.fontSize = 1e9;
+    EXPECT_GT(text::measureRun(run).h, text::MAX_FONT_SIZE / 2) << "clamped, not dropped";
+}
+
 TEST(RendererDamage, IdleRenderDrawsNothing) {
     Stage stage(50, 50);
     stage.addChild(Shape::rectangle({0, 0, 10, 10}, rgb(255, 0, 0)));
@@ -649,6 +674,36 @@ TEST(RendererPng, WritesTheStageAndSingleNodes) {
     cairo_surface_destroy(png);
 
     EXPECT_FALSE(Renderer::writePng(stage, 10, 10, dir / "no-such-dir" / "x.png"));
+}
+
+TEST(RendererPng, FailuresSayWhatIsWrong) {
+    auto dir = std::filesystem::path(::testing::TempDir()) / "renderer_png_errors";
+    std::filesystem::create_directories(dir);
+    auto node = std::make_shared<DisplayNode>();
+    node->addChild(Shape::rectangle({0, 0, 10, 10}, rgb(0, 200, 0)));
+    struct Case {
+        Rect area;
+        int w, h;
+        std::filesystem::path file;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 10}, 40, 40, dir / "flat.png", "nothing to draw"},
+        {{0, 0, 10, 10}, 40000, 10, dir / "wide.png", "40000x10 pixels: each side must be 1 to 32767"},
+        {{0, 0, 10, 10}, 10, 0, dir / "none.png", "10x0 pixels"},
+        {{0, 0, 10, 10}, 10, 10, dir / "no-such-dir" / "x.png", "cannot write"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_FALSE(Renderer::writeNodePng(*node, c.area, c.w, c.h, c.file, &why)) << c.says;
+        EXPECT_NE(why.find(c.says), std::string::npos) << why;
+    }
+    Stage stage(10, 10);
+    std::string why;
+    EXPECT_FALSE(Renderer::writePng(stage, 10, 10, dir / "no-such-dir" / "x.png", &why));
+    EXPECT_NE(why.find("no-such-dir/x.png: "), std::string::npos) << why;
+    EXPECT_FALSE(std::filesystem::exists(dir / "flat.png"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RendererCache, EffectsOnAnAncestorKeepTheLeafRasters) {
