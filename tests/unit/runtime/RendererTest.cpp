@@ -410,15 +410,20 @@ TEST(RendererText, TextFieldsDrawInTheirBoxAligned) {
     EXPECT_GT(right, 150);
 }
 
-TEST(RendererText, TextFieldWrapsAndClipsToItsBox) {
-    Stage stage(100, 100);
+// The ink of a wrapping field with the default format, alone on a w x h stage.
+Ink fieldInk(int w, int h, const Rect& box, const std::string& text) {
+    Stage stage(w, h);
     auto tf = std::make_shared<TextField>();
-    tf->setBox({0, 0, 60, 40});
-    tf->setText("one two three four five six seven eight");
+    tf->setBox(box);
+    tf->setText(text);
     stage.addChild(tf);
     Renderer r;
-    r.render(stage, 100, 100);
-    Ink ink = inkIn(r.surface(), 0, 0, 100, 100);
+    r.render(stage, w, h);
+    return inkIn(r.surface(), 0, 0, w, h);
+}
+
+TEST(RendererText, TextFieldWrapsAndClipsToItsBox) {
+    Ink ink = fieldInk(100, 100, {0, 0, 60, 40}, "one two three four five six seven eight");
     EXPECT_GT(ink.box.h, 20) << "more than one line";
     EXPECT_LE(ink.box.right(), 60);
     EXPECT_LE(ink.box.bottom(), 40);
@@ -450,14 +455,7 @@ TEST(RendererText, TextRunsSitOnTheirBaselineAndAnchor) {
 TEST(RendererText, HugeBoxesAndFontSizesAreClampedForPango) {
     // A box millions of units wide once overflowed the conversion to pango's
     // int units; a giant font size reached pango as it was.
-    Stage stage(100, 40);
-    auto tf = std::make_shared<TextField>();
-    tf->setBox({0, 5, 3e6, 30});
-    tf->setText("Key");
-    stage.addChild(tf);
-    Renderer r;
-    r.render(stage, 100, 40);
-    EXPECT_GT(inkIn(r.surface(), 0, 0, 100, 40).count, 30) << "the text still shows at the left of the box";
+    EXPECT_GT(fieldInk(100, 40, {0, 5, 3e6, 30}, "Key").count, 30) << "the text still shows at the left of the box";
 
     TextRun run;
     run.text = "Hi";
