@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
+
+#include "runtime/DisplayNode.h"
 
 namespace runtime {
 
@@ -62,6 +65,38 @@ void LeafCache::store(const RasterKey& key, RasterRef raster) {
     int slot = entries[newest].raster ? 1 - newest : newest;
     entries[slot] = {key, std::move(raster)};
     newest = slot;
+}
+
+void LeafCache::dropRasters() {
+    for (auto& e : entries) e = {};
+    newest = 0;
+}
+
+namespace {
+// Calls fn on the LeafCache of every leaf in the subtree that has one.
+template <typename Fn>
+void forEachLeafCache(const DisplayNode& n, Fn&& fn) {
+    if (!n.isContainer() && n.renderCache()) fn(*static_cast<LeafCache*>(n.renderCache().get()));
+    for (const auto& c : n.children()) forEachLeafCache(*c, fn);
+}
+}  // namespace
+
+void dropRasters(const DisplayNode& root) {
+    forEachLeafCache(root, [](LeafCache& lc) { lc.dropRasters(); });
+}
+
+RasterUse rasterUse(const DisplayNode& root) {
+    std::unordered_set<const Raster*> seen;
+    RasterUse use;
+    forEachLeafCache(root, [&](LeafCache& lc) {
+        for (const auto& e : lc.entries) {
+            if (!e.raster || !seen.insert(e.raster.get()).second) continue;
+            ++use.rasters;
+            use.bytes += std::size_t(cairo_image_surface_get_stride(e.raster->surface)) *
+                         std::size_t(cairo_image_surface_get_height(e.raster->surface));
+        }
+    });
+    return use;
 }
 
 RasterRef SharedRasters::find(const DrawingRef& drawing, const RasterKey& key) {

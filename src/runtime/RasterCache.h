@@ -12,8 +12,10 @@
 //
 // The slot on the node (DisplayNode::renderCache) holds a LeafCache with the
 // two most recent rasters, so a window and a screenshot of another size do not
-// evict each other. Shapes that share one Drawing also share rasters through
-// SharedRasters.
+// evict each other. When the window's size changes, its renderer drops the
+// rasters of every leaf on the stage (dropRasters): rasters of sizes the window
+// no longer has would only pile up. Shapes that share one Drawing also share
+// rasters through SharedRasters.
 #include <cairo.h>
 
 #include <cstdint>
@@ -99,7 +101,20 @@ struct LeafCache {
 
     RasterRef find(const RasterKey& key) const;
     void store(const RasterKey& key, RasterRef raster);
+    void dropRasters();  // keeps the measured extent, which does not depend on the device
 };
+
+class DisplayNode;
+
+// Forgets the cached rasters of every leaf in the subtree.
+void dropRasters(const DisplayNode& root);
+
+// The rasters cached on the leaves of a subtree (each shared raster once), and their pixel bytes.
+struct RasterUse {
+    std::size_t rasters = 0;
+    std::size_t bytes = 0;
+};
+RasterUse rasterUse(const DisplayNode& root);
 
 // Rasters of shapes drawing the same Drawing with the same placement.
 class SharedRasters {

@@ -515,6 +515,8 @@ std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
     bool full = false;
     std::vector<Rect> damage = stage.takeDamage(full);
     if (!_impl->buffer || width != _impl->width || height != _impl->height) {
+        // Rasters for the old size would stay on the leaves; only the new size's are kept.
+        if (_impl->width > 0) dropRasters(stage);
         if (_impl->buffer) cairo_surface_destroy(_impl->buffer);
         _impl->buffer = newSurface(width, height);
         if (!_impl->buffer) {

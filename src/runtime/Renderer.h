@@ -8,7 +8,8 @@
 //    damage costs nothing and returns no rectangles.
 //  - Each plain picture (Shape, TextField, Bitmap) is rasterised once per
 //    device transform (scale and rotation) and cached on the node
-//    (DisplayNode::renderCache); moving a node reuses its raster.
+//    (DisplayNode::renderCache); moving a node reuses its raster. A new
+//    output size drops the stage's rasters, so only the current size's stay.
 //  - Colour transforms and colour matrices apply to the whole subtree of the
 //    node that carries them, on unpremultiplied colour, clamped to 0..255.
 #include <filesystem>

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "runtime/Bitmap.h"
+#include "runtime/RasterCache.h"
 #include "runtime/Renderer.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -613,13 +614,45 @@ TEST(RendererCache, MovesReuseRastersAndScalingRebuilds) {
     r.render(scene.stage, 300, 180);
     EXPECT_EQ(r.lastStats().rastersBuilt, 5) << "a new window size is a new device scale";
     r.render(scene.stage, 200, 120);
-    EXPECT_EQ(r.lastStats().rastersBuilt, 0) << "the previous scale is still cached";
+    EXPECT_EQ(r.lastStats().rastersBuilt, 5) << "only the current size's rasters are kept";
 
     auto shape = std::static_pointer_cast<Shape>(scene.door->childAt(0));
     shape->setDrawing(Shape::rectangle({0, 0, 15, 30}, rgb(10, 10, 10))->drawing());
     r.render(scene.stage, 200, 120);
     EXPECT_EQ(r.lastStats().rastersBuilt, 1) << "new content is rasterised again";
     EXPECT_TRUE(near(pixelAt(r.surface(), 25, 60), {10, 10, 10, 255}));
+}
+
+TEST(RendererCache, ResizingKeepsOnlyTheCurrentSizesRasters) {
+    // Every size a window had once stayed cached: memory grew with each resize.
+    Scene scene;
+    Renderer r;
+    r.render(scene.stage, 200, 120);
+    RasterUse atA = rasterUse(scene.stage);
+    EXPECT_EQ(atA.rasters, 5u);
+    for (auto [w, h] : {std::pair{300, 180}, {420, 250}, {260, 150}, {300, 180}}) {
+        r.render(scene.stage, w, h);
+        RasterUse now = rasterUse(scene.stage);
+        EXPECT_EQ(now.rasters, 5u) << w << "x" << h;
+        // The same as a renderer that only ever saw this size.
+        Scene alone;
+        Renderer fresh;
+        fresh.render(alone.stage, w, h);
+        EXPECT_EQ(now.bytes, rasterUse(alone.stage).bytes) << w << "x" << h;
+    }
+    r.render(scene.stage, 200, 120);
+    EXPECT_EQ(rasterUse(scene.stage).bytes, atA.bytes) << "back to the first size's rasters alone";
+    EXPECT_EQ(differsFromFreshRender(scene.stage, r, 200, 120), 0) << "and it draws as before";
+
+    // A screenshot of another size still leaves the window's rasters in place.
+    auto dir = std::filesystem::path(::testing::TempDir()) / "renderer_resize";
+    std::filesystem::create_directories(dir);
+    r.render(scene.stage, 200, 120);
+    ASSERT_TRUE(Renderer::writePng(scene.stage, 400, 240, dir / "shot.png"));
+    scene.stage.damageAll();
+    r.render(scene.stage, 200, 120);
+    EXPECT_EQ(r.lastStats().rastersBuilt, 0);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(RendererCache, ShapesSharingADrawingShareARaster) {
