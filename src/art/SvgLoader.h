@@ -74,8 +74,8 @@ class SvgLoader {
 public:
     // Limits on what one file may ask for (docs/art.md, "Limits").
     static constexpr std::size_t MAX_FILE_BYTES = 16u << 20;
-    static constexpr std::size_t MAX_PATH_SEGMENTS = 5000;     // commands of one path or shape
-    static constexpr std::size_t MAX_FILE_SEGMENTS = 50000;    // of all paths drawn in a file
+    static constexpr std::size_t MAX_PATH_SEGMENTS = 5000;  // commands of one path or shape
+    static constexpr std::size_t MAX_FILE_SEGMENTS = 50000; // of all paths drawn in a file
 
     using AssetResolver = std::function<std::shared_ptr<const AssetDef>(const std::string& className)>;
 

@@ -431,7 +431,7 @@ constexpr int MAX_SURFACE_SIDE = 32767;
 cairo_surface_t* newSurface(int w, int h, std::string* error = nullptr) {
     std::string size = std::to_string(w) + "x" + std::to_string(h);
     if (w <= 0 || h <= 0 || w > MAX_SURFACE_SIDE || h > MAX_SURFACE_SIDE) {
-        if (error) *error = "a picture of " + size + " pixels: each side must be 1 to 32767";
+        if (error) *error = "a picture of " + size + " pixels: each side must be 1 to " + std::to_string(MAX_SURFACE_SIDE);
         return nullptr;
     }
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
