@@ -117,6 +117,7 @@ struct HttpClient::Impl {
         const std::string what = "download of " + r.url + " failed: ";
         if (r.oversized || code == CURLE_FILESIZE_EXCEEDED) {
             out.error = what + "the answer is larger than the limit of " + std::to_string(r.limits.maxBytes) + " bytes";
+            out.tooLarge = true;
         } else if (code != CURLE_OK) {
             out.error = what + curl_easy_strerror(code);
             if (r.errorBuffer[0]) out.error += std::string(" (") + r.errorBuffer + ")";
@@ -126,6 +127,25 @@ struct HttpClient::Impl {
             out.body = std::move(r.body);
         }
         return out;
+    }
+
+    // Callbacks of cancelled requests, with the queue each would have used.
+    using Dropped = std::vector<std::pair<MainThreadQueue*, Callback>>;
+
+    // Under the lock. The callback is taken out of the request, which the
+    // network thread may be the last to hold.
+    static void cancelRequest(Request& r, Dropped& out) {
+        r.cancelled = true;
+        if (r.onDone) out.emplace_back(r.queue, std::move(r.onDone));
+        r.onDone = nullptr;
+    }
+
+    // Outside the lock: each callback is destroyed when the game loop drains its queue.
+    static void release(Dropped& callbacks) {
+        for (auto& [queue, callback] : callbacks) {
+            if (queue) queue->post([dropped = std::move(callback)] {});
+        }
+        callbacks.clear();  // those without a queue: here, on the calling thread
     }
 
     void run() {
@@ -197,10 +217,8 @@ HttpClient::~HttpClient() {
     {
         std::lock_guard lock(_impl->mutex);
         _impl->stopping = true;
-        for (auto& [id, weak] : _impl->live)
-            if (auto r = weak.lock()) r->cancelled = true;
     }
-    curl_multi_wakeup(_impl->multi);
+    cancelAll();
     if (_impl->thread.joinable()) _impl->thread.join();
     curl_multi_cleanup(_impl->multi);
 }
@@ -240,25 +258,29 @@ HttpClient::RequestId HttpClient::get(const std::string& url, const HttpLimits& 
 }
 
 void HttpClient::cancel(RequestId id) {
+    Impl::Dropped dropped;
     {
         std::lock_guard lock(_impl->mutex);
         if (auto it = _impl->live.find(id); it != _impl->live.end()) {
-            if (auto r = it->second.lock()) r->cancelled = true;
+            if (auto r = it->second.lock()) Impl::cancelRequest(*r, dropped);
             _impl->live.erase(it);
         }
         _impl->waiting.erase(id);
     }
+    Impl::release(dropped);
     curl_multi_wakeup(_impl->multi);
 }
 
 void HttpClient::cancelAll() {
+    Impl::Dropped dropped;
     {
         std::lock_guard lock(_impl->mutex);
         for (auto& [id, weak] : _impl->live)
-            if (auto r = weak.lock()) r->cancelled = true;
+            if (auto r = weak.lock()) Impl::cancelRequest(*r, dropped);
         _impl->live.clear();
         _impl->waiting.clear();
     }
+    Impl::release(dropped);
     curl_multi_wakeup(_impl->multi);
 }
 

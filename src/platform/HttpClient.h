@@ -11,8 +11,11 @@
 //    the game loop never waits on the network, and needs no socket of its own.
 //  - Every request ends in exactly one callback, success or failure, unless it
 //    is cancelled first (cancel(), cancelAll(), or destroying the client), in
-//    which case no callback runs. After cancelAll() returns nothing more is
-//    posted by this client, so the queue may then be destroyed.
+//    which case no callback runs. A cancelled callback is still destroyed on
+//    the game thread: it is handed to the queue, never left to the network
+//    thread, so whatever it captured goes where it was made. After
+//    cancelAll() returns nothing more is posted by this client, so the queue
+//    may then be destroyed (undrained tasks go with it).
 //  - Only http:// and https:// are fetched, also across redirects (at most
 //    Limits::maxRedirects of them). HTTPS peers and host names are verified.
 //  - A status of 400 or above, a body larger than Limits::maxBytes, a body
@@ -41,6 +44,7 @@ struct HttpResponse {
     long status = 0;             // 0 when no HTTP answer came
     std::vector<std::uint8_t> body;
     std::string error;           // empty on success
+    bool tooLarge = false;       // failed because the body is larger than Limits::maxBytes
 
     bool ok() const { return error.empty(); }
     std::string text() const { return std::string(body.begin(), body.end()); }

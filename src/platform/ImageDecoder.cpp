@@ -37,6 +37,34 @@ ImageDecodeResult failure(std::string message) {
     return {nullptr, std::move(message)};
 }
 
+// The packaged stb_image does not check that a JPEG Huffman table holds at
+// most 256 codes, and writes past its tables when one holds more. Such a file
+// is refused before stb sees it. Every FF C4 pair counts wherever it stands
+// (entropy-coded data never holds one: an FF there is followed by 00). Past
+// the end stb reads zeros, and so does this; tables in a bad header (class
+// above 1, slot above 3) end stb's reading of the segment, and this one's.
+// More than 8 tables in one segment (2 classes x 4 slots) are refused too,
+// which bounds the work to a few hundred steps per pair.
+bool hasOversizedHuffmanTable(const std::uint8_t* data, std::size_t size) {
+    auto at = [data, size](std::size_t i) -> unsigned { return i < size ? data[i] : 0u; };
+    for (std::size_t i = 0; i + 1 < size; ++i) {
+        if (data[i] != 0xFF || data[i + 1] != 0xC4) continue;
+        long left = static_cast<long>((at(i + 2) << 8) | at(i + 3)) - 2;
+        std::size_t p = i + 4;
+        for (int tables = 0; left > 0; ++tables) {
+            if (tables == 8) return true;
+            const unsigned q = at(p);
+            if ((q >> 4) > 1 || (q & 15) > 3) break;
+            unsigned codes = 0;
+            for (std::size_t k = 1; k <= 16; ++k) codes += at(p + k);
+            if (codes > 256) return true;
+            p += 17 + codes;
+            left -= static_cast<long>(17 + codes);
+        }
+    }
+    return false;
+}
+
 // Straight RGBA bytes -> premultiplied ARGB32, rounded as cairo expects.
 std::shared_ptr<runtime::BitmapData> toPremultipliedArgb(const stbi_uc* rgba, int w, int h) {
     auto bmp = std::make_shared<runtime::BitmapData>();
@@ -136,6 +164,9 @@ ImageDecodeResult ImageDecoder::decodeMemory(const std::uint8_t* data, std::size
     if (size == 0) return failure(name + ": empty file");
     if (size > static_cast<std::size_t>(INT32_MAX)) return failure(name + ": file too large");
     const int len = static_cast<int>(size);
+    // A JPEG starts with FF (its start marker may follow fill bytes); PNG never does.
+    if (data[0] == 0xFF && hasOversizedHuffmanTable(data, size))
+        return failure(name + ": damaged JPEG picture (a Huffman table with more than 256 codes)");
 
     int w = 0, h = 0, channels = 0;
     // The header alone says the size: refuse oversized pictures before allocating.

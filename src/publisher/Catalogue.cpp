@@ -1,5 +1,7 @@
 #include "publisher/Catalogue.h"
 
+#include "publisher/IconCache.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -70,7 +72,7 @@ Catalogue Catalogue::parse(const std::string& text, const std::string& source) {
     c._featuredGames = idList(root, "FeaturedGames");
 
     std::ostringstream out;
-    doc.save(out, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     c._xml = out.str();
     return c;
 }
@@ -81,14 +83,17 @@ const CatalogueGame* Catalogue::find(const std::string& id) const {
     return nullptr;
 }
 
-std::string Catalogue::downloadProblem() const {
+std::string Catalogue::downloadProblem(std::size_t maxGames) const {
     if (_version.empty()) return "it has no Version";
     if (_games.empty()) return "its Games holds no Game";
+    if (_games.size() > maxGames)
+        return "it lists " + std::to_string(_games.size()) + " games, more than the limit of " + std::to_string(maxGames);
     std::set<std::string> seen;
     for (std::size_t i = 0; i < _games.size(); ++i) {
         const CatalogueGame& g = _games[i];
         const std::string which = "game " + std::to_string(i + 1) + " (Id \"" + g.id + "\")";
         if (!isPlainName(g.id)) return which + ": the Id is not a plain name";
+        if (IconCache::isOwnName(g.id)) return which + ": the Id is a name the download directory needs for itself";
         if (!seen.insert(g.id).second) return which + ": the Id comes twice";
         if (!g.hasIcon) return which + ": no Icon";
         if (!isRelativeLink(g.iconLink)) return which + ": the Icon link \"" + g.iconLink + "\" is not a relative path";

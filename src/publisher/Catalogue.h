@@ -19,10 +19,13 @@
 //    source and the line, when the text is not. It keeps what it finds;
 //    whether the content may be used is a separate question:
 //  - downloadProblem() says why a catalogue from the server must not be used
-//    at all (empty when it may): no Game in Games, a Game without an Icon, an
-//    Id that is not a plain name or comes twice, a picture link that is not a
-//    plain relative path. A catalogue that fails is rejected whole.
-//  - Comments and the XML declaration are dropped; text is trimmed.
+//    at all (empty when it may): no Game in Games, more games than the cap, a
+//    Game without an Icon, an Id that is not a plain name, is one of the
+//    download directory's own names (IconCache::isOwnName) or comes twice, a
+//    picture link that is not a plain relative path. A catalogue that fails
+//    is rejected whole.
+//  - Comments and the XML declaration are dropped; text is trimmed. xml() is
+//    written without indentation (indenting deep nesting grows quadratically).
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -51,6 +54,8 @@ public:
     // Longest Id used as a directory name.
     static constexpr std::size_t MAX_ID_LENGTH = 100;
     static constexpr std::size_t MAX_LINK_LENGTH = 1000;
+    // Most games a downloaded catalogue may list.
+    static constexpr std::size_t MAX_DOWNLOAD_GAMES = 64;
 
     static Catalogue parse(const std::string& text, const std::string& source);
 
@@ -63,7 +68,7 @@ public:
     // The catalogue as XML text (UTF-8, no declaration, no comments).
     const std::string& xml() const { return _xml; }
 
-    std::string downloadProblem() const;
+    std::string downloadProblem(std::size_t maxGames = MAX_DOWNLOAD_GAMES) const;
 
     // Letters, digits, '-', '_', '.'; not empty, not "." or "..", at most MAX_ID_LENGTH.
     static bool isPlainName(std::string_view name);

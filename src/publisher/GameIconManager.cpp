@@ -44,8 +44,7 @@ void GameIconManager::configure(Settings settings) {
     _settings = std::move(settings);
     _token = std::make_shared<int>(0);
     _syncStarted = false;
-    _request = 0;
-    _downloading.reset();
+    abandonSync();
 }
 
 IconCache GameIconManager::cache() const {
@@ -68,21 +67,25 @@ void GameIconManager::log(const std::string& line) const { platform::log(line); 
 
 // --- synchronisation -----------------------------------------------------------
 
+std::string GameIconManager::catalogueAddress() const { return baseAddress() + IconCache::ICONS_XML_FILE_NAME; }
+
 void GameIconManager::sync() {
     if (_syncStarted) {
         log(std::string(LOG_PREFIX) + "the catalogue was synchronised once in this run already.");
         return;
     }
     _syncStarted = true;
+    // An update killed half-way is settled before anything else reads the cache.
+    IconStaging::recover(cache().downloadDirectory(), [this](const std::string& line) { log(line); });
     const std::string base = baseAddress();
     if (base.empty()) {
         log(std::string(LOG_PREFIX) + "no catalogue address; the catalogue is not synchronised.");
         return;
     }
-    log(std::string(LOG_PREFIX) + "synchronising with " + base + IconCache::ICONS_XML_FILE_NAME);
+    log(std::string(LOG_PREFIX) + "synchronising with " + catalogueAddress());
     if (!_http) _http = std::make_unique<platform::HttpClient>(_settings.queue);
     std::weak_ptr<int> token = _token;
-    _request = _http->get(base + IconCache::ICONS_XML_FILE_NAME, _settings.textLimits,
+    _request = _http->get(catalogueAddress(), _settings.textLimits,
                           [this, token](platform::HttpResponse response) {
                               if (token.expired()) return;
                               _request = 0;
@@ -115,7 +118,11 @@ void GameIconManager::onCatalogue(platform::HttpResponse response) {
         return;
     }
     // Content from outside: a catalogue that could lead a write astray is not used at all.
-    if (std::string why = fresh.downloadProblem(); !why.empty()) {
+    std::string why = fresh.downloadProblem(_settings.maxGames);
+    if (why.empty() && response.body.size() > _settings.maxSyncBytes)
+        why = "it is larger than the limit of " + std::to_string(_settings.maxSyncBytes) +
+              " bytes for one synchronisation";
+    if (!why.empty()) {
         log(response.url + " rejected: " + why + ".");
         return;
     }
@@ -123,30 +130,65 @@ void GameIconManager::onCatalogue(platform::HttpResponse response) {
     log("Old version: " + oldVersion);
     log("New version: " + fresh.version());
     log("Downloading new content...");
-    _downloading = DownloadedIcons{std::move(fresh), {}};
+    _downloading = DownloadedIcons{std::move(fresh), IconStaging(cache().downloadDirectory()), {}, response.body.size()};
+    try {
+        _downloading->staging.begin([this](const std::string& line) { log(line); });
+    } catch (const std::exception& e) {
+        log("Saving failed: " + std::string(e.what()));
+        endSync();
+        return;
+    }
     downloadGameTitleAndIcon(0);
 }
 
 void GameIconManager::downloadPicture(const std::string& link,
                                       std::function<void(std::vector<std::uint8_t>)> onBytes) {
+    // What is left of the synchronisation's bytes bounds each picture too.
+    platform::HttpLimits limits = _settings.pictureLimits;
+    const std::uintmax_t left = _settings.maxSyncBytes - _downloading->downloadedBytes;
+    const bool budgetBinds = left < limits.maxBytes;
+    if (budgetBinds) limits.maxBytes = static_cast<std::size_t>(left);
     std::weak_ptr<int> token = _token;
-    _request = _http->get(baseAddress() + link, _settings.pictureLimits,
-                          [this, token, onBytes = std::move(onBytes)](platform::HttpResponse response) {
+    _request = _http->get(baseAddress() + link, limits,
+                          [this, token, budgetBinds, onBytes = std::move(onBytes)](platform::HttpResponse response) {
                               if (token.expired()) return;
                               _request = 0;
                               if (!response.ok()) {
-                                  log(response.error);
-                                  endSync();
+                                  if (response.tooLarge && budgetBinds)
+                                      log(catalogueAddress() + " rejected: its pictures come to more than the limit of " +
+                                          std::to_string(_settings.maxSyncBytes) + " bytes for one synchronisation.");
+                                  else
+                                      log(response.error);
+                                  abandonSync();
                                   return;
                               }
+                              _downloading->downloadedBytes += response.body.size();
                               log("Downloaded " + response.url + ".");
                               onBytes(std::move(response.body));
                           });
 }
 
+bool GameIconManager::stagePicture(const std::string& id, const char* fileName, const std::vector<std::uint8_t>& bytes) {
+    if (_downloading->staging.stagedBytes() + bytes.size() > _settings.maxCacheBytes) {
+        log(catalogueAddress() + " rejected: its cache would take more than the limit of " +
+            std::to_string(_settings.maxCacheBytes) + " bytes on disk.");
+        abandonSync();
+        return false;
+    }
+    try {
+        _downloading->staging.stagePicture(id, fileName, bytes);
+    } catch (const std::exception& e) {
+        log("Saving failed: " + std::string(e.what()));
+        abandonSync();
+        return false;
+    }
+    log("Saved " + id + "/" + fileName + ".");
+    return true;
+}
+
 void GameIconManager::downloadGameTitleAndIcon(std::size_t index) {
     const CatalogueGame game = _downloading->iconsXML.games()[index];
-    _downloading->iconDirectories.push_back(IconDirectory{game.id, {}, std::nullopt});
+    _downloading->iconDirectories.push_back(IconDirectory{game.id});
     auto next = [this, index] {
         if (index + 1 < _downloading->iconsXML.games().size())
             downloadGameTitleAndIcon(index + 1);
@@ -154,13 +196,15 @@ void GameIconManager::downloadGameTitleAndIcon(std::size_t index) {
             finishSync();
     };
     downloadPicture(game.iconLink, [this, game, next](std::vector<std::uint8_t> icon) {
-        _downloading->iconDirectories.back().iconData = std::move(icon);
+        if (!stagePicture(game.id, IconCache::ICON_FILE_NAME, icon)) return;
+        _downloading->iconDirectories.back().hasIcon = true;
         if (!game.hasTitle) {
             next();
             return;
         }
-        downloadPicture(game.titleLink, [this, next](std::vector<std::uint8_t> title) {
-            _downloading->iconDirectories.back().titleData = std::move(title);
+        downloadPicture(game.titleLink, [this, game, next](std::vector<std::uint8_t> title) {
+            if (!stagePicture(game.id, IconCache::TITLE_FILE_NAME, title)) return;
+            _downloading->iconDirectories.back().hasTitle = true;
             next();
         });
     });
@@ -170,15 +214,23 @@ void GameIconManager::downloadGameTitleAndIcon(std::size_t index) {
 void GameIconManager::finishSync() {
     log("Downloading complete!");
     log("---");
-    IconCache files = cache();
-    auto logger = [this](const std::string& line) { log(line); };
+    const std::size_t xmlBytes = _downloading->iconsXML.xml().size();
+    // The catalogue file is part of the cache, and must stay readable as one.
+    if (_downloading->staging.stagedBytes() + xmlBytes > _settings.maxCacheBytes ||
+        xmlBytes > IconCache::MAX_CATALOGUE_FILE_BYTES) {
+        log(catalogueAddress() + " rejected: its cache would take more than the limit of " +
+            std::to_string(std::min<std::uintmax_t>(_settings.maxCacheBytes, IconCache::MAX_CATALOGUE_FILE_BYTES)) +
+            " bytes on disk.");
+        abandonSync();
+        return;
+    }
     try {
-        files.removeOldIconsIfExist(logger);
-        files.saveDownloadedIcons(*_downloading, logger);
+        _downloading->staging.stageCatalogue(_downloading->iconsXML);
+        _downloading->staging.swapIn([this](const std::string& line) { log(line); });
     } catch (const std::exception& e) {
-        // The catalogue is written last: without it the download directory does not count.
+        // The swap has put the old cache back whole.
         log("Saving failed: " + std::string(e.what()));
-        endSync();
+        abandonSync();
         return;
     }
     endSync();
@@ -189,6 +241,11 @@ void GameIconManager::finishSync() {
 void GameIconManager::endSync() {
     _downloading.reset();
     _request = 0;
+}
+
+void GameIconManager::abandonSync() {
+    if (_downloading) _downloading->staging.discard();
+    endSync();
 }
 
 // --- queries ----------------------------------------------------------------------

@@ -11,11 +11,15 @@
 //    every listener gets every announcement of its kind. Listen before asking:
 //    an answer that needs no picture arrives within the call.
 //  - sync() runs once per start (later calls while one ran are ignored): it
-//    fetches "Zelkor.xml" from the base address and, when its Version is
-//    higher than the current catalogue's, downloads every picture, one request
-//    at a time, then replaces the download cache in one step and announces
-//    "sync". Any failure ends it with nothing changed (a log line). An empty
-//    base address reaches no server at all (the scenario runner's default).
+//    first finishes what a run killed during an update left in the download
+//    directory (IconStaging::recover), then fetches "Zelkor.xml" from the base
+//    address and, when its Version is higher than the current catalogue's,
+//    downloads every picture, one request at a time, writing each into the
+//    staging directory as it arrives, then swaps the new cache in with
+//    renames and announces "sync". Any failure, and a catalogue over one of
+//    the caps (games, bytes of the synchronisation, bytes of the cache on
+//    disk), ends it with nothing changed (a log line). An empty base address
+//    reaches no server at all (the scenario runner's default).
 //  - getMoreGamesIcons(n) and getFeaturedGameIcon() read the current catalogue
 //    afresh each time. Every entry completes, with placeholders where a game
 //    or a picture file is missing or a file cannot be decoded.
@@ -66,6 +70,11 @@ public:
         platform::HttpLimits pictureLimits{30000, 10000, 4u * 1024u * 1024u, 3};
         // Pictures larger than this on either side are refused (placeholder).
         int maxPictureSize = 2048;
+        // Caps of one synchronisation: games in the catalogue, bytes received
+        // (catalogue and pictures), bytes of the new cache on disk.
+        std::size_t maxGames = Catalogue::MAX_DOWNLOAD_GAMES;
+        std::uintmax_t maxSyncBytes = 32u * 1024u * 1024u;
+        std::uintmax_t maxCacheBytes = 32u * 1024u * 1024u;
         // Empty: platform::services()'s install and private storage directories.
         std::filesystem::path installDir;
         std::filesystem::path storageDir;
@@ -103,8 +112,12 @@ private:
     void onCatalogue(platform::HttpResponse response);
     void downloadGameTitleAndIcon(std::size_t index);
     void downloadPicture(const std::string& link, std::function<void(std::vector<std::uint8_t>)> onBytes);
+    bool stagePicture(const std::string& id, const char* fileName, const std::vector<std::uint8_t>& bytes);
     void finishSync();
+    // Ends the synchronisation; abandonSync() also drops what was staged.
     void endSync();
+    void abandonSync();
+    std::string catalogueAddress() const;
     std::optional<Catalogue> currentCatalogue() const;
     void getGameIcon(const Catalogue* catalogue, const std::string& id, Completion onComplete);
     void loadPicture(const std::filesystem::path& file, std::function<void(runtime::BitmapDataRef)> onDone);

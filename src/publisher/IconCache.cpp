@@ -1,5 +1,6 @@
 #include "publisher/IconCache.h"
 
+#include <cctype>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,19 +15,6 @@ namespace {
 bool isFile(const fs::path& p) {
     std::error_code ec;
     return fs::is_regular_file(p, ec);
-}
-
-bool isLink(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_symlink(fs::symlink_status(p, ec));
-}
-
-// A symbolic link where we are about to write is removed, not followed.
-void clearLink(const fs::path& p) {
-    if (!isLink(p)) return;
-    std::error_code ec;
-    fs::remove(p, ec);
-    if (ec) throw std::runtime_error("cannot remove the link " + p.string() + ": " + ec.message());
 }
 
 // A catalogue file, refused when it is larger than any catalogue we write.
@@ -51,13 +39,10 @@ fs::path IconCache::currentCatalogueFile() const {
     return (hasDownloadedCatalogue() ? _downloaded : _installed) / ICONS_XML_FILE_NAME;
 }
 
-Catalogue IconCache::getIconsXML() const {
-    const fs::path file = currentCatalogueFile();
-    return Catalogue::parse(readCatalogueFile(file), file.string());
-}
+Catalogue IconCache::getIconsXML() const { return readCatalogue(currentCatalogueFile()); }
 
 std::optional<fs::path> IconCache::pictureFile(const std::string& id, const char* fileName) const {
-    if (!Catalogue::isPlainName(id)) return std::nullopt;
+    if (!Catalogue::isPlainName(id) || isOwnName(id)) return std::nullopt;
     for (const fs::path& dir : {_downloaded, _installed}) {
         fs::path p = dir / id / fileName;
         if (isFile(p)) return p;
@@ -73,83 +58,18 @@ std::optional<fs::path> IconCache::getGameTitleFile(const std::string& id) const
     return pictureFile(id, TITLE_FILE_NAME);
 }
 
-void IconCache::removeOldIconsIfExist(const Log& log) const {
-    if (!hasDownloadedCatalogue()) return;
-    log("Removing old content...");
-    if (isLink(_downloaded)) {
-        // What it points at is not ours: the link goes, nothing behind it.
-        clearLink(_downloaded);
-        log("Removed the link " + _downloaded.string() + ".");
-        log("Removing complete!");
-        log("---");
-        return;
-    }
-    const fs::path xml = _downloaded / ICONS_XML_FILE_NAME;
-    std::vector<std::string> ids;
-    try {
-        Catalogue old = Catalogue::parse(readCatalogueFile(xml), xml.string());
-        for (const auto& g : old.games()) ids.push_back(g.id);
-    } catch (const std::exception& e) {
-        // A damaged old catalogue names nothing to remove; its file still goes.
-        log(e.what());
-    }
-    for (const std::string& id : ids) {
-        if (!Catalogue::isPlainName(id)) {
-            log("Skipped \"" + id + "\": not a plain directory name.");
-            continue;
-        }
-        const fs::path dir = _downloaded / id;
-        if (dir.parent_path() != _downloaded) continue;  // never anything but a direct child
-        std::error_code ec;
-        if (isLink(dir)) {
-            fs::remove(dir, ec);  // the link only, never what it points at
-        } else if (fs::is_directory(dir, ec)) {
-            fs::remove_all(dir, ec);
-        } else {
-            continue;
-        }
-        if (ec) {
-            log("Cannot remove " + dir.string() + ": " + ec.message());
-            continue;
-        }
-        log("Removed contents of " + id + " directory.");
-    }
-    std::error_code ec;
-    fs::remove(xml, ec);
-    if (ec)
-        log("Cannot remove " + xml.string() + ": " + ec.message());
-    else
-        log(std::string("Removed ") + ICONS_XML_FILE_NAME + ".");
-    log("Removing complete!");
-    log("---");
+bool IconCache::isOwnName(std::string_view name) {
+    const std::string_view xml = ICONS_XML_FILE_NAME;
+    if (name.empty() || name.front() == '.') return true;
+    if (name.size() < xml.size()) return false;
+    for (std::size_t i = 0; i < xml.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != std::tolower(static_cast<unsigned char>(xml[i])))
+            return false;
+    return true;
 }
 
-void IconCache::saveDownloadedIcons(const DownloadedIcons& icons, const Log& log) const {
-    log("Saving downloaded content...");
-    std::error_code ec;
-    if (isLink(_downloaded)) clearLink(_downloaded);
-    fs::create_directories(_downloaded, ec);
-    if (ec) throw std::runtime_error("cannot create " + _downloaded.string() + ": " + ec.message());
-    for (const IconDirectory& d : icons.iconDirectories) {
-        if (!Catalogue::isPlainName(d.directoryName))
-            throw std::runtime_error("refusing to save pictures under \"" + d.directoryName + "\": not a plain name");
-        const fs::path dir = _downloaded / d.directoryName;
-        clearLink(dir);
-        auto save = [&](const std::vector<std::uint8_t>& bytes, const char* fileName) {
-            const fs::path file = dir / fileName;
-            clearLink(file);
-            menuAssets::Utility::writeBytesToFile(std::span<const std::uint8_t>(bytes), file);
-            log("Saved " + d.directoryName + "/" + fileName + ".");
-        };
-        save(d.iconData, ICON_FILE_NAME);
-        if (d.titleData) save(*d.titleData, TITLE_FILE_NAME);
-    }
-    const fs::path xml = _downloaded / ICONS_XML_FILE_NAME;
-    clearLink(xml);
-    menuAssets::Utility::writeTextToFile(icons.iconsXML.xml(), xml);
-    log(std::string("Saved ") + ICONS_XML_FILE_NAME + ".");
-    log("Saving complete!");
-    log("---");
+Catalogue IconCache::readCatalogue(const fs::path& file) {
+    return Catalogue::parse(readCatalogueFile(file), file.string());
 }
 
 }  // namespace publisher

@@ -13,19 +13,18 @@
 //    the preinstalled one. Pictures are chosen file by file: the downloaded
 //    file if it exists, else the preinstalled one, else none. Only a plain
 //    name (Catalogue::isPlainName) is ever looked up or used as a directory.
-//  - removeOldIconsIfExist and saveDownloadedIcons write and remove only
-//    inside the download directory: an Id that is not a plain name is skipped
-//    (logged), a symbolic link in the way (the download directory itself
-//    included) is removed as a link, never followed.
-//  - saveDownloadedIcons writes the catalogue last, so a download directory
-//    without "Zelkor.xml" never counts as current. A write failure throws
-//    std::runtime_error naming the file.
+//  - The download directory's own names (isOwnName: the catalogue file and
+//    anything starting with its name, anything starting with '.', such as
+//    IconStaging's work directories) are never a game's directory.
+//  - A synchronisation writes only through IconStaging, which replaces the
+//    download directory's content as a whole.
+#include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
-#include "publisher/DownloadedIcons.h"
+#include "publisher/Catalogue.h"
 
 namespace publisher {
 
@@ -38,8 +37,6 @@ public:
     static constexpr const char* TITLE_FILE_NAME = "Title.png";
     // A catalogue file larger than this is not read.
     static constexpr std::uintmax_t MAX_CATALOGUE_FILE_BYTES = 1u << 20;
-
-    using Log = std::function<void(const std::string&)>;
 
     // From the install and private storage directories (not their IconsForOtherGames).
     IconCache(const std::filesystem::path& installDir, const std::filesystem::path& storageDir);
@@ -56,8 +53,10 @@ public:
     std::optional<std::filesystem::path> getGameIconFile(const std::string& id) const;
     std::optional<std::filesystem::path> getGameTitleFile(const std::string& id) const;
 
-    void removeOldIconsIfExist(const Log& log) const;
-    void saveDownloadedIcons(const DownloadedIcons& icons, const Log& log) const;
+    // A name the download directory needs for itself, whatever its case.
+    static bool isOwnName(std::string_view name);
+    // Reads and parses one catalogue file (refused above MAX_CATALOGUE_FILE_BYTES).
+    static Catalogue readCatalogue(const std::filesystem::path& file);
 
 private:
     std::optional<std::filesystem::path> pictureFile(const std::string& id, const char* fileName) const;

@@ -1,7 +1,6 @@
 // The catalogue synchronisation against a real HTTP server on 127.0.0.1 in this
 // process, and the two queries on the files it leaves.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,6 +14,8 @@
 #include <set>
 #include <thread>
 
+#include "CatalogueServer.h"
+#include "TestFiles.h"
 #include "core/Random.h"
 #include "menus/Helper.h"
 #include "platform/ImageDecoder.h"
@@ -27,31 +28,14 @@ using publisher::GameIcon;
 using publisher::GameIconManager;
 using publisher::GameIconManagerEvent;
 using publisher::GameIconRef;
+using cataloguetest::readFile;
+using cataloguetest::Server;
+using cataloguetest::tree;
+using cataloguetest::writeFile;
 
 namespace {
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeFile(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
-
 const fs::path SHIPPED = fs::path(GLIM_ASSET_DIR) / "IconsForOtherGames";
-
-// Every file under `root` with its content, and every directory.
-std::map<std::string, std::string> tree(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    if (!fs::exists(root)) return out;
-    for (auto& e : fs::recursive_directory_iterator(root)) {
-        std::string rel = fs::relative(e.path(), root).string();
-        out[rel] = e.is_regular_file() ? readFile(e.path()) : std::string("<dir>");
-    }
-    return out;
-}
 
 // <Game> elements for ids with an icon each; ids in `titled` also have a title.
 std::string catalogue(const std::string& version, const std::vector<std::string>& ids,
@@ -68,72 +52,6 @@ std::string catalogue(const std::string& version, const std::vector<std::string>
     return "<?xml version=\"1.0\"?><!-- served --><Zelkor><Version>" + version + "</Version><Games>" + games +
            "</Games><MoreGames>" + more + "</MoreGames><FeaturedGames>" + featured + "</FeaturedGames></Zelkor>";
 }
-
-// The catalogue server: fixed answers by path, every request recorded in order.
-class Server {
-public:
-    struct Answer {
-        int status = 200;
-        std::string body;
-        std::size_t announced = 0;  // > body.size(): a body cut short
-    };
-
-    Server() {
-        _server.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
-            Answer a;
-            {
-                std::lock_guard lock(_mutex);
-                _requests.push_back(req.path);
-                auto it = _answers.find(req.path);
-                if (it == _answers.end()) {
-                    res.status = 404;
-                    return;
-                }
-                a = it->second;
-            }
-            res.status = a.status;
-            if (a.announced > a.body.size()) {
-                res.set_content_provider(a.announced, "application/octet-stream",
-                                         [body = a.body](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                             if (offset < body.size()) sink.write(body.data() + offset, body.size() - offset);
-                                             return false;  // and the connection drops
-                                         });
-                return;
-            }
-            res.set_content(a.body, "application/octet-stream");
-        });
-        _port = _server.bind_to_any_port("127.0.0.1");
-        _thread = std::thread([this] { _server.listen_after_bind(); });
-        while (!_server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~Server() {
-        _server.stop();
-        _thread.join();
-    }
-
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(_port) + "/icons/"; }
-    void set(const std::string& file, Answer a) {
-        std::lock_guard lock(_mutex);
-        _answers["/icons/" + file] = std::move(a);
-    }
-    void set(const std::string& file, const std::string& body) { set(file, Answer{200, body, 0}); }
-    void clear() {
-        std::lock_guard lock(_mutex);
-        _answers.clear();
-    }
-    std::vector<std::string> requests() {
-        std::lock_guard lock(_mutex);
-        return _requests;
-    }
-
-private:
-    httplib::Server _server;
-    int _port = 0;
-    std::thread _thread;
-    std::mutex _mutex;
-    std::map<std::string, Answer> _answers;
-    std::vector<std::string> _requests;
-};
 
 class CatalogueSync : public ::testing::Test {
 public:
@@ -253,11 +171,10 @@ TEST_F(CatalogueSync, NewerServerCatalogueDownloadsEveryPictureInOrderAndReplace
     EXPECT_EQ(logLines, (std::vector<std::string>{
                             "New version of XML available.", "Old version: 2", "New version: 3",
                             "Downloading new content...", "Downloaded " + b + "rook/Icon.jpg.",
-                            "Downloaded " + b + "rook/Title.png.", "Downloaded " + b + "wren/Icon.jpg.",
-                            "Downloaded " + b + "lark/Icon.jpg.", "Downloading complete!", "---",
-                            "Saving downloaded content...", "Saved rook/Icon.jpg.", "Saved rook/Title.png.",
-                            "Saved wren/Icon.jpg.", "Saved lark/Icon.jpg.", "Saved Zelkor.xml.", "Saving complete!",
-                            "---"}));
+                            "Saved rook/Icon.jpg.", "Downloaded " + b + "rook/Title.png.", "Saved rook/Title.png.",
+                            "Downloaded " + b + "wren/Icon.jpg.", "Saved wren/Icon.jpg.",
+                            "Downloaded " + b + "lark/Icon.jpg.", "Saved lark/Icon.jpg.", "Downloading complete!",
+                            "---", "Saving downloaded content...", "Saved Zelkor.xml.", "Saving complete!", "---"}));
     EXPECT_EQ(syncs, 1);
     auto files = tree(downloads());
     EXPECT_EQ(files.size(), 8u);  // Zelkor.xml, 3 directories, 4 pictures
@@ -368,6 +285,25 @@ TEST_F(CatalogueSync, FailuresLeaveEverythingAsItWas) {
              t.server.set("rook/Icon.jpg", big);
          },
          "larger than the limit"},
+        // Names the download directory needs for itself are never a game's directory.
+        {"Id Zelkor.xml", [](CatalogueSync& t) { t.serve(catalogue("3", {"rook", "Zelkor.xml"}), {"rook", "Zelkor.xml"}); },
+         "needs for itself"},
+        {"Id zelkor.XML", [](CatalogueSync& t) { t.serve(catalogue("3", {"zelkor.XML"}), {"zelkor.XML"}); },
+         "needs for itself"},
+        {"Id Zelkor.xml.tmp-1a2b3c",
+         [](CatalogueSync& t) { t.serve(catalogue("3", {"Zelkor.xml.tmp-1a2b3c"}), {"Zelkor.xml.tmp-1a2b3c"}); },
+         "needs for itself"},
+        {"Id .staging", [](CatalogueSync& t) { t.serve(catalogue("3", {".staging"}), {".staging"}); },
+         "needs for itself"},
+        {"Id .previous", [](CatalogueSync& t) { t.serve(catalogue("3", {"rook", ".previous"}), {"rook", ".previous"}); },
+         "needs for itself"},
+        {"65 games",
+         [](CatalogueSync& t) {
+             std::vector<std::string> ids;
+             for (int i = 0; i < 65; ++i) ids.push_back("g" + std::to_string(i));
+             t.serve(catalogue("3", ids), ids);
+         },
+         "65 games, more than the limit of 64"},
     };
     // An earlier download in the cache, so "nothing removed" means something.
     writeFile(downloads() / "Zelkor.xml", catalogue("2", {"old"}));
@@ -383,6 +319,132 @@ TEST_F(CatalogueSync, FailuresLeaveEverythingAsItWas) {
         EXPECT_EQ(tree(root), before) << c.name;
         EXPECT_EQ(syncs, 0) << c.name;
     }
+}
+
+TEST_F(CatalogueSync, IdNamedLikeTheCatalogueFileCannotWedgeLaterUpdates) {
+    serve(catalogue("3", {"rook", "Zelkor.xml"}), {"rook", "Zelkor.xml"});
+    runSync();
+    EXPECT_EQ(syncs, 0);
+    configure(server.base());
+    serve(catalogue("3", {"rook"}), {"rook"});
+    runSync();
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(manager.cache().getIconsXML().version(), "3");
+    EXPECT_EQ(readFile(downloads() / "rook" / "Icon.jpg"), "ICON:rook");
+}
+
+TEST_F(CatalogueSync, PicturesAreWrittenToStagingAsTheyArrive) {
+    serve(catalogue("3", {"rook", "wren"}), {"rook", "wren"});
+    std::string stagedWhenWrenWasAsked;
+    server.onRequest([&](const std::string& path) {
+        if (path == "/icons/wren/Icon.jpg") stagedWhenWrenWasAsked = readFile(downloads() / ".staging" / "rook" / "Icon.jpg");
+    });
+    runSync();
+    EXPECT_EQ(stagedWhenWrenWasAsked, "ICON:rook");
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(tree(downloads()).size(), 5u) << "nothing but the cache is left: Zelkor.xml, 2 directories, 2 pictures";
+}
+
+// Over any cap the catalogue is rejected whole: the old cache stays as it was.
+TEST_F(CatalogueSync, CapsRejectTheCatalogueWhole) {
+    const std::string big(256 * 1024, 'p');  // the largest picture these tests allow
+    struct Case {
+        const char* name;
+        std::function<void(CatalogueSync&, GameIconManager::Settings&)> arrange;
+        const char* logged;
+    } cases[] = {
+        {"more games than the cap",
+         [](CatalogueSync& t, GameIconManager::Settings& s) {
+             s.maxGames = 2;
+             t.serve(catalogue("3", {"rook", "wren", "lark"}), {"rook", "wren", "lark"});
+         },
+         "3 games, more than the limit of 2"},
+        {"the catalogue alone over the bytes of one synchronisation",
+         [](CatalogueSync& t, GameIconManager::Settings& s) {
+             s.maxSyncBytes = 100;
+             t.serve(catalogue("3", {"rook"}), {"rook"});
+         },
+         "larger than the limit of 100 bytes for one synchronisation"},
+        {"pictures over the bytes of one synchronisation",
+         [](CatalogueSync& t, GameIconManager::Settings& s) {
+             const std::string xml = catalogue("3", {"rook", "wren"});
+             s.maxSyncBytes = xml.size() + 12;  // the first picture (9 bytes) fits, not the second
+             t.serve(xml, {"rook", "wren"});
+         },
+         "come to more than the limit of"},
+        {"default caps: 64 games whose pictures come to more than 32 MiB",
+         [big](CatalogueSync& t, GameIconManager::Settings&) {
+             std::vector<std::string> ids;
+             for (int i = 0; i < 64; ++i) ids.push_back("g" + std::to_string(i));
+             t.server.set("Zelkor.xml", catalogue("3", ids, ids));
+             for (const auto& id : ids) {
+                 t.server.set(id + "/Icon.jpg", big);
+                 t.server.set(id + "/Title.png", big);
+             }
+         },
+         "come to more than the limit of 33554432 bytes"},
+        {"pictures over the cache on disk",
+         [](CatalogueSync& t, GameIconManager::Settings& s) {
+             s.maxCacheBytes = 12;
+             t.serve(catalogue("3", {"rook", "wren"}), {"rook", "wren"});
+         },
+         "more than the limit of 12 bytes on disk"},
+        {"the catalogue file over the cache on disk",
+         [](CatalogueSync& t, GameIconManager::Settings& s) {
+             s.maxCacheBytes = 20;
+             t.serve(catalogue("3", {"rook"}), {"rook"});
+         },
+         "bytes on disk"},
+    };
+    writeFile(downloads() / "Zelkor.xml", catalogue("2", {"old"}));
+    writeFile(downloads() / "old" / "Icon.jpg", "OLD");
+    for (const Case& c : cases) {
+        server.clear();
+        auto st = settings(server.base());
+        c.arrange(*this, st);
+        manager.configure(st);
+        auto before = tree(root);
+        runSync();
+        EXPECT_TRUE(logHas(c.logged)) << c.name << ": " << ::testing::PrintToString(logLines);
+        EXPECT_EQ(tree(root), before) << c.name;
+        EXPECT_EQ(syncs, 0) << c.name;
+        EXPECT_EQ(manager.cache().getIconsXML().version(), "2") << c.name;
+    }
+}
+
+// A failure at any moment of the download leaves the old cache whole and readable.
+TEST_F(CatalogueSync, StagedWriteFailingMidWayLeavesTheOldCacheWhole) {
+    serve(catalogue("3", {"rook", "wren"}, {"rook"}), {"rook", "wren"}, {"rook"});
+    runSync();
+    ASSERT_EQ(syncs, 1);
+    const auto before = tree(root);
+
+    configure(server.base());
+    serve(catalogue("4", {"rook", "wren", "lark"}), {"rook", "wren", "lark"});
+    // As if the disk filled up: where wren's picture goes, nothing can be written.
+    server.onRequest([this](const std::string& path) {
+        if (path == "/icons/wren/Icon.jpg") writeFile(downloads() / ".staging" / "wren", "in the way");
+    });
+    runSync();
+    EXPECT_TRUE(logHas("Saving failed")) << ::testing::PrintToString(logLines);
+    EXPECT_EQ(syncs, 1);
+    EXPECT_EQ(tree(root), before);
+    EXPECT_EQ(manager.cache().getIconsXML().version(), "3");
+    EXPECT_EQ(manager.cache().getGameTitleFile("rook"), downloads() / "rook" / "Title.png");
+}
+
+TEST_F(CatalogueSync, WhatAKilledUpdateLeftIsSettledAtTheNextStart) {
+    serve(catalogue("3", {"rook"}), {"rook"});
+    runSync();
+    const auto before = tree(root);
+    // Killed while downloading: a staging half full, and an older one's leftovers.
+    writeFile(downloads() / ".staging" / "wren" / "Icon.jpg", "half");
+    writeFile(downloads() / ".incoming" / "lark" / "Icon.jpg", "stale");
+    fs::create_directories(downloads() / ".previous");
+    configure("");
+    manager.sync();  // each start, with or without a server
+    EXPECT_EQ(tree(root), before);
+    EXPECT_EQ(manager.cache().getIconsXML().version(), "3");
 }
 
 TEST_F(CatalogueSync, RefusedConnectionIsLoggedAndChangesNothing) {
@@ -471,10 +533,10 @@ TEST_F(CatalogueSync, GameDroppedByTheNewCatalogueLosesItsDirectory) {
     EXPECT_EQ(logLines, (std::vector<std::string>{
                             "New version of XML available.", "Old version: 3", "New version: 4",
                             "Downloading new content...", "Downloaded " + b + "rook/Icon.jpg.",
-                            "Downloading complete!", "---", "Removing old content...",
+                            "Saved rook/Icon.jpg.", "Downloading complete!", "---", "Removing old content...",
                             "Removed contents of rook directory.", "Removed contents of wren directory.",
                             "Removed Zelkor.xml.", "Removing complete!", "---", "Saving downloaded content...",
-                            "Saved rook/Icon.jpg.", "Saved Zelkor.xml.", "Saving complete!", "---"}));
+                            "Saved Zelkor.xml.", "Saving complete!", "---"}));
     EXPECT_EQ(tree(downloads()).size(), 3u);  // Zelkor.xml, rook, rook/Icon.jpg
     EXPECT_EQ(syncs, 2);
 }

@@ -128,3 +128,14 @@ TEST(Catalogue, VersionsCompareByValueWhenBothAreWholeNumbers) {
     };
     for (const Case& c : cases) EXPECT_EQ(Catalogue::compareVersions(c.a, c.b), c.order) << c.a << " vs " << c.b;
 }
+
+TEST(Catalogue, WrittenTextOfDeepNestingStaysTheSizeOfTheInput) {
+    // Indenting each level would make this (well under the download limit) grow quadratically.
+    std::string text = "<Z><Version>3</Version><Deep>";
+    for (int i = 0; i < 5000; ++i) text += "<a>";
+    for (int i = 0; i < 5000; ++i) text += "</a>";
+    text += "</Deep></Z>";
+    const Catalogue c = Catalogue::parse(text, "deep");
+    EXPECT_LE(c.xml().size(), text.size() + 16);
+    EXPECT_EQ(Catalogue::parse(c.xml(), "written").xml(), c.xml());
+}
