@@ -202,8 +202,8 @@ def portal_ring(cx, cy, ro, ri):
     s += '<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#0c0a10" stroke-width="2" opacity="0.6"/>' % (cx, cy, ri)
     return s
 
-def vortex(cx, cy, ri):
-    s = '<circle cx="%s" cy="%s" r="%s" fill="url(#energyGlow)"/>' % (cx, cy, ri * 1.9)
+def vortex(cx, cy, ri, glow=1.9):
+    s = '<circle cx="%s" cy="%s" r="%s" fill="url(#energyGlow)"/>' % (cx, cy, ri * glow)
     s += '<circle cx="%s" cy="%s" r="%s" fill="url(#vortexG)"/>' % (cx, cy, ri)
     for k in range(5):
         a0 = k * 72
@@ -249,6 +249,8 @@ def braziers(points, h=26):
 ORB = (38, 176)
 CABLE_D = "M44 338 C62 352 78 362 104 362 S150 352 163 338"
 SLAB = '<path d="M78 356 L132 352 L138 368 L84 374 Z" fill="url(#stoneDark)" stroke="#221c17" stroke-width="1.2" stroke-linejoin="round"/>'
+# where the sheath is worn through on the flat stone: the spot to strike
+WORN = '<path d="M99 361 l3 -2.5 l2.5 3 l3 -2.5 l2.5 2.5" stroke="#e8954a" stroke-width="1.6" fill="none" stroke-linecap="round"/>'
 def cable(d=CABLE_D):
     return ('<path d="%s" fill="none" stroke="#15181c" stroke-width="7" stroke-linecap="round"/>' % d
             + '<path d="%s" fill="none" stroke="#3a424c" stroke-width="4" stroke-linecap="round"/>' % d
@@ -295,7 +297,7 @@ def scene_main():
     wall = '<rect x="454" y="26" width="46" height="34" rx="2" fill="url(#stoneG)" stroke="#221c17" stroke-width="1.2"/><rect x="458" y="30" width="38" height="26" fill="url(#panelG)"/>'
     wall += "".join('<circle cx="%.1f" cy="%.1f" r="1.8" fill="url(#pd%d)"/>' % (461.5 + (i % 6) * 6.2, 35.5 + (i // 6) * 8, i % 6) for i in range(18))
     b.append(hidden("planets", island_drawing(477, 62, 48, 28, 8) + wall
-                    + '<circle cx="477" cy="62" r="1" fill="#fff" fill-opacity="0"/>' + hit_rect(430, 22, 94, 70)))
+                    + hit_rect(430, 22, 94, 70)))
     b.append(plaza() + parapet([(0, 126), (206, 262), (428, 510), (588, 690)])
              + '<path d="M126 256 h80 v8 h-80z M510 256 h78 v8 h-78z" fill="url(#stoneG)" stroke="#2a231c" stroke-width="1"/>'
              + '<path d="M263 244 A82 12 0 0 1 427 244 V266 A82 12 0 0 1 263 266 Z" fill="url(#stoneDark)" stroke="#221c17" stroke-width="1.2"/>'
@@ -309,14 +311,14 @@ def scene_main():
             + portal_ring(345, 166, 66, 48))
     b.append(node("portal", ring + hit_circle(345, 166, 66) + hit_rect(292, 220, 120, 30)))
     b.append(node("_puzzlePiece", twinkle(404, 229, 6) + moon_piece("right", 398, 238, 9)))
-    b.append(hidden("exit", vortex(345, 166, 48) + hit_circle(345, 166, 68)))
+    # the glow stays close to the ring: all of it takes the click that finishes the room
+    b.append(hidden("exit", vortex(345, 166, 48, glow=1.45) + hit_circle(345, 166, 68)))
     # the left foreground: the pylon with its orb, the cable over a flat stone, the terminal
     b.append('<path d="M24 346 L30 196 H46 L52 346 Z" fill="url(#stoneDark)" stroke="#1c1712" stroke-width="1.5"/>'
              '<path d="M20 346 h36 v6 h-36z" fill="url(#stoneG)" stroke="#1c1712"/><path d="M26 196 h24 l-4 -8 h-16z" fill="url(#ironG)" stroke="#15181c"/>'
              '<path d="M34 230 v90 M42 230 v90" stroke="#2a231c" stroke-width="1" opacity="0.6"/>'
-             '<circle cx="%d" cy="%d" r="13" fill="url(#orbDead)" stroke="#15181c" stroke-width="1.5"/>' % ORB + SLAB
-             + '<path d="M99 361 l3 -2.5 l2.5 3 l3 -2.5 l2.5 2.5" stroke="#e8954a" stroke-width="1.6" fill="none" stroke-linecap="round"/>')
-    b.append(node("cabel", cable() + '<path d="%s" fill="none" stroke="#fff" stroke-opacity="0" stroke-width="22" stroke-linecap="round"/>' % CABLE_D))
+             '<circle cx="%d" cy="%d" r="13" fill="url(#orbDead)" stroke="#15181c" stroke-width="1.5"/>' % ORB + SLAB)
+    b.append(node("cabel", cable() + WORN + '<path d="%s" fill="none" stroke="#fff" stroke-opacity="0" stroke-width="22" stroke-linecap="round"/>' % CABLE_D))
     term = ('<ellipse cx="205" cy="352" rx="52" ry="7" fill="#000" opacity="0.35"/>'
             '<path d="M162 308 L248 308 L252 350 L158 350 Z" fill="url(#stoneDark)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>'
             '<path d="M172 272 L238 272 L248 308 L162 308 Z" fill="url(#stoneG)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>'
@@ -332,10 +334,10 @@ def scene_main():
                '<path d="M154 320 Q205 300 256 320 M168 296 Q205 282 242 296 M190 282 Q205 276 220 282" fill="none" stroke="#bff4ff" stroke-width="0.8" opacity="0.5"/>'
                '<ellipse cx="205" cy="352" rx="64" ry="6" fill="none" stroke="#bff4ff" stroke-width="1" opacity="0.6"/>')
     b.append(node("_orb", energy))
-    broken = SLAB + ''.join(
-        '<g clip-path="url(#%s)">%s</g>' % (cid, cable()) for cid in ("cutL", "cutR"))
+    # the flat stone painted again, with the cable on it cut between x 97 and 115
     broken = ('<defs><clipPath id="cutL"><rect x="70" y="340" width="27" height="40"/></clipPath>'
-              '<clipPath id="cutR"><rect x="115" y="340" width="30" height="40"/></clipPath></defs>' + broken)
+              '<clipPath id="cutR"><rect x="115" y="340" width="30" height="40"/></clipPath></defs>' + SLAB
+              + ''.join('<g clip-path="url(#%s)">%s</g>' % (cid, cable()) for cid in ("cutL", "cutR")))
     broken += ('<path d="M97 360 l5 -3 M97 362 l6 1 M97 364 l4 3" stroke="#d88a40" stroke-width="1.2" stroke-linecap="round"/>'
                '<path d="M115 359 l-5 -3 M115 361 l-6 0 M115 363 l-4 3" stroke="#d88a40" stroke-width="1.2" stroke-linecap="round"/>')
     rnd = random.Random(41)
@@ -352,7 +354,7 @@ def scene_main():
              '<path d="M618 262 l5 -9 l5 9 z" fill="none" stroke="#3a3026" stroke-width="1.3"/>'
              '<rect x="608" y="307" width="30" height="7" rx="1" fill="#8a6a40" stroke="#4a3418" stroke-width="0.8"/>'
              '<rect x="611" y="319" width="24" height="17" rx="1.5" fill="url(#stoneDark)" stroke="#1c1712"/>')
-    b.append(node("puzzle", stele))
+    b.append(node("puzzle", stele + hit_rect(596, 224, 54, 136)))
     b.append(node("_rock", rock_drawing(528, 368, 24)))
     b.append('<ellipse id="rock" data-class="RockHotspot" cx="528" cy="366" rx="32" ry="24" opacity="0" fill="#fff"/>')
     b.append(vignette())
@@ -406,11 +408,10 @@ def scene_exit():
     b.append(vignette())
     svg("scenes/SceneExit", "\n".join(b), comment="the portal close up: a ring of stones with the sun on its keystone; a half moon leans on its foot")
 
-def pyramid_wall(lit_right):
-    b = [sky(0, 0, 690, 120, seed=51 if lit_right else 52, n=30)]
+def pyramid_wall(seed):
+    b = [sky(0, 0, 690, 120, seed=seed, n=30)]
     # the lowest courses of the pyramid fill the view
-    top = '<polygon points="0,120 150,0 540,0 690,120 690,320 0,320" fill="url(#%s)"/>' % ("sandLit")
-    b.append(top)
+    b.append('<polygon points="0,120 150,0 540,0 690,120 690,320 0,320" fill="url(#sandLit)"/>')
     for i, y in enumerate(range(12, 320, 26)):
         b.append('<path d="M0 %d H690" stroke="#5a4228" stroke-width="2"/>' % y)
         off = 0 if i % 2 else 40
@@ -427,7 +428,7 @@ def carved_chart(x, y, marked):
             + planet_chart(x, y, marked, cell=24, r=6, ink="#3a2410", gold="#f0c040"))
 
 def scene_left_pyramid():
-    b = pyramid_wall(True)
+    b = pyramid_wall(51)
     b.append('<circle cx="345" cy="220" r="250" fill="url(#glow)" opacity="0.6"/>')
     b.append('<path d="M285 318 V150 L345 100 L405 150 V318 Z" fill="#140e0a" stroke="#3a2a18" stroke-width="3"/>'
              '<path d="M272 318 V146 L345 86 L418 146 V318 h-12 V152 L345 102 L284 152 V318 Z" fill="url(#sandShade)" stroke="#3a2a18" stroke-width="2"/>')
@@ -449,7 +450,7 @@ def gold_pyramid(cx, base_y, hw, h):
     return s
 
 def scene_right_pyramid():
-    b = pyramid_wall(False)
+    b = pyramid_wall(52)
     b.append('<circle cx="345" cy="220" r="250" fill="url(#glow)" opacity="0.6"/>')
     b.append(carved_chart(76, 170, TRIPLES[2]))
     # the carved new moon above the drawer: what the drawer keeps
@@ -534,10 +535,11 @@ def scene_puzzle():
 
 PLANET_X = [185 + c * 64 for c in range(6)]
 PLANET_Y = [112, 172, 232]
+PLANET_R = []  # filled by scene_planets: the radius of each planet, p1 first
 def planet_dark(i, cx, cy, r):
     return '<circle cx="%s" cy="%s" r="%s" fill="url(#pd%d)" stroke="#2a3050" stroke-width="1.5"/>' % (cx, cy, r, i % 6)
 def planet_lit(i, cx, cy, r):
-    s = '<circle cx="%s" cy="%s" r="%s" fill="url(#starGlow)"/>' % (cx, cy, r * 1.7)
+    s = '<circle cx="%s" cy="%s" r="%s" fill="url(#starGlow)"/>' % (cx, cy, r * 1.5)
     s += '<circle cx="%s" cy="%s" r="%s" fill="url(#pl%d)" stroke="#fff8d0" stroke-width="1.2"/>' % (cx, cy, r, i % 6)
     return s
 def ring(i, cx, cy, r, colour):
@@ -576,7 +578,6 @@ def scene_planets():
         b.append(node("p%d" % (i + 1), lit, ' opacity="0"'))
     b.append(vignette())
     svg("scenes/ScenePlanets", "\n".join(b), comment="the planet wall: eighteen planets in three rows of six, a lid with three lamps over a round hollow")
-PLANET_R = []
 
 # --- items ----------------------------------------------------------------------------------
 def items():
