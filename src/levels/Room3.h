@@ -5,12 +5,10 @@
 // the key's shaft; the whole key opens the lock of the doors, the way out.
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 
-class Room3 : public escapes::Room {
+class Room3 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room3";
-
     static constexpr const char* SOUND_FIRE_LIT = "shared/sounds/SoundFireLit";
     static constexpr const char* SOUND_SPIDER = "room3/sounds/SoundSpider";
     static constexpr const char* SOUND_STONE_BUTTON = "shared/sounds/SoundStoneButton";

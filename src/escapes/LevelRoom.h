@@ -1,0 +1,116 @@
+#pragma once
+// LevelRoom: the base of the levels. It holds the level's art (namespace
+// "roomN"), finds the named children a level's script relies on, and gives
+// the common wirings as one-line calls.
+//
+// Rules of use:
+//  - A level derives from it with its number: `Room3() : LevelRoom(3)`; the
+//    class name ("Room3") and the art namespace ("room3") follow from it.
+//  - A level reaches sound, timers and modal views only through play, after,
+//    showModal and hideModal: deferred work a level starts (a sound's end, a
+//    timer) then runs only while the room is alive, decided in one place.
+//  - A missing child, or a child that is not a clip where one is needed, is a
+//    fault of the art: it fails with the level, the asset and the name.
+//  - A level states what keeps it solvable in brokenInvariants (the scenario
+//    runner's monkey asks after every click).
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "escapes/Room.h"
+#include "runtime/Clip.h"
+#include "runtime/Event.h"
+
+namespace escapes {
+
+class LevelRoom : public Room {
+public:
+    using ClipRef = std::shared_ptr<runtime::Clip>;
+
+    explicit LevelRoom(int level);
+    ~LevelRoom() override;
+
+    int level() const { return _level; }
+
+    // One line for each rule of the level that the play so far has broken
+    // and that leaves it unsolvable; empty while it can still be solved.
+    virtual std::vector<std::string> brokenInvariants() const { return {}; }
+
+protected:
+    // A way from one scene to another: a click on the child `spot` of the
+    // scene it lies in shows `scene`.
+    struct Way {
+        const char* spot;
+        Ref scene;
+    };
+
+    // --- the art -------------------------------------------------------------
+    // "scenes/SceneMain" -> a new instance of roomN/scenes/SceneMain.
+    Ref asset(const std::string& groupAndClass) const;
+    Ref part(const Ref& parent, const std::string& name) const;
+    ClipRef clip(const Ref& parent, const std::string& name) const;
+    Ref hiddenPart(const Ref& parent, const std::string& name) const { return hidden(part(parent, name)); }
+    // The children prefix + first ... prefix + (first + count - 1): "p1" ... "p32".
+    std::vector<Ref> numberedParts(const Ref& parent, const std::string& prefix, int count, int first = 1) const;
+    std::vector<ClipRef> numberedClips(const Ref& parent, const std::string& prefix, int count, int first = 1) const;
+    // The children prefix + 1 ... prefix + count as buttons lit by alpha: all
+    // start dark (alpha 0), and a click on one runs onPress with it.
+    std::vector<Ref> alphaButtons(const Ref& parent, const std::string& prefix, int count,
+                                  std::function<void(runtime::DisplayNode&)> onPress) const;
+    static Ref hidden(Ref node);
+    // Takes no clicks until the script says so.
+    static Ref inert(Ref node);
+
+    // --- scenes --------------------------------------------------------------
+    // Registers `main`, then every view with `main` as its back scene, and shows `main`.
+    void addScenes(const Ref& main, std::initializer_list<Ref> views);
+    // Wires each way's spot, a child of `from`, to its scene.
+    void addWays(const Ref& from, std::initializer_list<Way> ways);
+
+    // --- clicks --------------------------------------------------------------
+    // Runs fn on every click on the node (the click's details are not needed).
+    template <class Node, class Fn>
+    static const std::shared_ptr<Node>& onClick(const std::shared_ptr<Node>& node, Fn fn) {
+        node->addEventListener(runtime::MouseEvent::CLICK, [fn](runtime::Event&) mutable { fn(); });
+        return node;
+    }
+    // Runs fn(i) on every click on nodes[i].
+    template <class Node, class Fn>
+    static void onEachClick(const std::vector<std::shared_ptr<Node>>& nodes, Fn fn) {
+        for (std::size_t i = 0; i < nodes.size(); ++i) onClick(nodes[i], [fn, i]() mutable { fn(i); });
+    }
+    // A click on the node shows the scene.
+    void goTo(const Ref& node, const Ref& scene);
+    // A click on the node takes the item: the node and the pictures that show
+    // the same object (alsoHide) leave the room, the item goes into the inventory.
+    void take(const Ref& node, const Ref& item, std::initializer_list<Ref> alsoHide = {},
+              const Ref& zoomView = nullptr, const std::string& sound = "");
+    // A click on the node shows the view modally.
+    void zoomOnClick(const Ref& node, const Ref& view, bool center = true);
+
+    // --- the inventory -------------------------------------------------------
+    bool isSelected(const Ref& item) const;
+    // If the item is selected, takes it out of the inventory (it is used up) and answers true.
+    bool useSelected(const Ref& item);
+    // Whether the item is held, or lies in the room: one of its spots still shown.
+    bool heldOrShown(const Ref& item, std::initializer_list<Ref> spots) const;
+
+    // --- sound, timers, modal views -------------------------------------------
+    // Plays a sound class name; onEnd runs when it has ended, if the room is still alive.
+    void play(const std::string& sound, std::function<void()> onEnd = {});
+    // Runs fn after ms milliseconds, if the room is still alive.
+    void after(double ms, std::function<void()> fn);
+    void showModal(const Ref& view, bool center = true, std::function<void()> onHide = {});
+    // Closes the topmost modal view.
+    void hideModal();
+
+private:
+    std::function<void()> whileAlive(std::function<void()> fn);
+
+    int _level;
+    std::string _namespace;
+};
+
+}  // namespace escapes
