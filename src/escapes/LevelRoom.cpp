@@ -91,6 +91,13 @@ void LevelRoom::take(const Ref& node, const Ref& item, std::initializer_list<Ref
     node->addEventListener(runtime::MouseEvent::CLICK, Actions::take(this, spots, item, zoomView, sound));
 }
 
+LevelRoom::Ref LevelRoom::takeWhenShown(const Ref& parent, const std::string& name, const Ref& item,
+                                        const Ref& zoomView, const std::string& sound) {
+    Ref node = hiddenPart(parent, name);
+    take(node, item, {}, zoomView, sound);
+    return node;
+}
+
 void LevelRoom::zoomOnClick(const Ref& node, const Ref& view, bool center) {
     node->addEventListener(runtime::MouseEvent::CLICK, Actions::zoomTo(view, center));
 }

@@ -70,9 +70,9 @@ protected:
     void addWays(const Ref& from, std::initializer_list<Way> ways);
 
     // --- clicks --------------------------------------------------------------
-    // Runs fn on every click on the node (the click's details are not needed).
+    // Runs fn on every click on the node (the click's details are not needed); gives the node back.
     template <class Node, class Fn>
-    static const std::shared_ptr<Node>& onClick(const std::shared_ptr<Node>& node, Fn fn) {
+    static std::shared_ptr<Node> onClick(const std::shared_ptr<Node>& node, Fn fn) {
         node->addEventListener(runtime::MouseEvent::CLICK, [fn](runtime::Event&) mutable { fn(); });
         return node;
     }
@@ -87,6 +87,9 @@ protected:
     // the same object (alsoHide) leave the room, the item goes into the inventory.
     void take(const Ref& node, const Ref& item, std::initializer_list<Ref> alsoHide = {},
               const Ref& zoomView = nullptr, const std::string& sound = "");
+    // The child `name` of parent, hidden until the script shows it, then taken by a click.
+    Ref takeWhenShown(const Ref& parent, const std::string& name, const Ref& item, const Ref& zoomView = nullptr,
+                      const std::string& sound = "");
     // A click on the node shows the view modally.
     void zoomOnClick(const Ref& node, const Ref& view, bool center = true);
 

@@ -6,13 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/Clip.h"
 
-class Room1 : public escapes::Room {
+class Room1 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room1";
-
     static constexpr const char* SOUND_BRICK_REMOVE = "room1/sounds/SoundBrickRemove";
     static constexpr const char* SOUND_CEIL_DOORS_BUTTON = "room1/sounds/SoundCeilDoorsButton";
     static constexpr const char* SOUND_OPEN_CEIL_DOORS = "shared/sounds/SoundOpenCeilDoors";
@@ -32,9 +30,9 @@ private:
     Ref _lockZoom;
 
     Ref _gateOpen;
-    std::shared_ptr<runtime::Clip> _stoneAnimation;
+    ClipRef _stoneAnimation;
     // lock1 to lock6 of the close-up, tested together.
-    std::vector<std::shared_ptr<runtime::Clip>> _locks;
+    std::vector<ClipRef> _locks;
 
     Ref _itemRock;
     Ref _itemBone;

@@ -53,8 +53,7 @@ Room3::Room3() : LevelRoom(3) {
     _slots = alphaButtons(_scenePuzzle, "p", PUZZLE_BUTTON_COUNT,
                           [this](runtime::DisplayNode& slot) { onSlotClick(slot); });
     _drawer = hiddenPart(_scenePuzzle, "_drawer");
-    _bottomTool = hiddenPart(_scenePuzzle, "bottomTool");
-    take(_bottomTool, _itemBottomTool);
+    _bottomTool = takeWhenShown(_scenePuzzle, "bottomTool", _itemBottomTool);
 
     // The bottle with the paper, and the doors' lock.
     _bottle = onClick(part(_sceneBottle, "bottle"), [this] { onBottleClick(); });

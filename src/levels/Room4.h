@@ -8,12 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 
-class Room4 : public escapes::Room {
+class Room4 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room4";
-
     static constexpr const char* SOUND_FIRE_LIT = "shared/sounds/SoundFireLit";
     static constexpr const char* SOUND_PADLOCK_UNLOCK = "shared/sounds/SoundPadlockUnlock";
     static constexpr const char* SOUND_OLD_CHEST_OPEN = "shared/sounds/SoundOldChestOpen";
@@ -48,8 +46,6 @@ private:
     void onChestClick();
     void onChestUnlocked();
     void onSwordHoleClick();
-
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneHole;

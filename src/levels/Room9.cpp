@@ -33,12 +33,8 @@ Room9::Room9() : LevelRoom(9) {
               {_sceneBall, _sceneKeyhole, _sceneRightShelf, _sceneStraightShelf, _sceneWindow, _sceneTable});
 
     // Main view.
-    addWays(_sceneMain, {{"ball", _sceneBall},
-                         {"rightShelf", _sceneRightShelf},
-                         {"straightShelf", _sceneStraightShelf},
-                         {"window", _sceneWindow},
-                         {"keyhole", _sceneKeyhole},
-                         {"table", _sceneTable}});
+    addWays(_sceneMain, {{"ball", _sceneBall}, {"rightShelf", _sceneRightShelf}, {"straightShelf", _sceneStraightShelf},
+                         {"window", _sceneWindow}, {"keyhole", _sceneKeyhole}, {"table", _sceneTable}});
     _leftShelf = onClick(part(_sceneMain, "leftShelf"), [this] { onLeftShelfClick(); });
     _box = inert(part(_sceneMain, "box"));
     zoomOnClick(_box, _sceneShelfChest, false);
@@ -56,8 +52,7 @@ Room9::Room9() : LevelRoom(9) {
     // Right shelf: the cupboard opens on the disk; the blue book stands beside it.
     _shelf = onClick(part(_sceneRightShelf, "shelf"), [this] { onShelfClick(); });
     _shelfOpen = hiddenPart(_sceneRightShelf, "_shelfOpen");
-    _disk = hiddenPart(_sceneRightShelf, "disk");
-    take(_disk, _itemDisk);
+    _disk = takeWhenShown(_sceneRightShelf, "disk", _itemDisk);
     take(part(_sceneRightShelf, "book"), _itemBook2, {}, _itemBook2Zoom, SOUND_PAPER);
 
     // Straight shelf.
@@ -77,15 +72,13 @@ Room9::Room9() : LevelRoom(9) {
     _puzzleButtons = alphaButtons(_sceneShelfChest, "p", PUZZLE_BUTTON_COUNT,
                                   [this](runtime::DisplayNode& b) { onPuzzleButtonClick(b); });
     _chestOpen = hiddenPart(_sceneShelfChest, "_chestOpen");
-    _key = hiddenPart(_sceneShelfChest, "key");
-    take(_key, _itemKey);
+    _key = takeWhenShown(_sceneShelfChest, "key", _itemKey);
 
     // The wheel lock in the table.
     _puzzleNumbers = numberedClips(_sceneInTablePuzzle, "number", PUZZLE_NUMBER_COUNT);
     onEachClick(_puzzleNumbers, [this](std::size_t i) { onPuzzleNumberClick(*_puzzleNumbers[i]); });
     _drawer = hiddenPart(_sceneInTablePuzzle, "_drawer");
-    _parchment = hiddenPart(_sceneInTablePuzzle, "parchment");
-    take(_parchment, _itemParchment, {}, _itemParchmentZoom, SOUND_PAPER);
+    _parchment = takeWhenShown(_sceneInTablePuzzle, "parchment", _itemParchment, _itemParchmentZoom, SOUND_PAPER);
 }
 
 Room9::~Room9() = default;
