@@ -17,9 +17,7 @@ Room3::Room3() : LevelRoom(3) {
     _itemTopTool = asset("items/ItemTopTool");
     _itemBottomTool = asset("items/ItemBottomTool");
     _itemTool = asset("items/ItemTool");
-    _itemRock1 = asset("items/ItemRock1");
-    _itemRock2 = asset("items/ItemRock2");
-    _itemRock3 = asset("items/ItemRock3");
+    _rocks = {asset("items/ItemRock1"), asset("items/ItemRock2"), asset("items/ItemRock3")};
     _itemPaper = asset("items/ItemPaper");
     _itemPaperZoom = asset("items/ItemPaperZoom");
 
@@ -34,15 +32,17 @@ Room3::Room3() : LevelRoom(3) {
     _mainSpider = part(_sceneMain, "spider");
     onClick(part(_sceneMain, "doors"), [this] { onDoorsClick(); });
     _mainTorch = onClick(part(_sceneMain, "torch"), [this] { onTorchClick(); });
-    take(part(_sceneMain, "stone1"), _itemRock1);
-    take(part(_sceneMain, "stone2"), _itemRock2);
     _mainSpiderPicture = part(_sceneMain, "_spider");
     _mainBottlePicture = part(_sceneMain, "_bottle");
     _mainNoTorch = hiddenPart(_sceneMain, "_noTorch");
     _mainDoorsOpen = hiddenPart(_sceneMain, "_doorsOpen");
 
-    // The third stone, wedged in the crack: taking it empties the crack in both views.
-    take(part(_sceneStone, "stone"), _itemRock3, {part(_sceneMain, "_stone3"), part(_sceneMain, "stone")});
+    // Two stones lie in the hall; the third, wedged in the crack, empties the
+    // crack in both views when taken.
+    _stoneSpots = {part(_sceneMain, "stone1"), part(_sceneMain, "stone2"), part(_sceneStone, "stone")};
+    take(_stoneSpots[0], _rocks[0]);
+    take(_stoneSpots[1], _rocks[1]);
+    take(_stoneSpots[2], _rocks[2], {part(_sceneMain, "_stone3"), part(_sceneMain, "stone")});
 
     // The spider guards the key's bow until it is burnt away.
     _spider = onClick(part(_sceneSpider, "spider"), [this] { onSpiderClick(); });
@@ -104,17 +104,18 @@ void Room3::onDoorsClick() {
 
 void Room3::onSlotClick(runtime::DisplayNode& slot) {
     if (slot.alpha() == 1) {
-        // A set stone comes back as the first rock the inventory lacks.
+        // A set stone comes back as the first rock the inventory lacks among
+        // those picked up: one still lying in the room is not in a slot.
         slot.setAlpha(0);
-        for (const Ref& rock : {_itemRock1, _itemRock2, _itemRock3}) {
-            if (!inventory().hasItem(rock)) {
-                inventory().addItem(rock);
+        for (std::size_t i = 0; i < _rocks.size(); ++i) {
+            if (!_stoneSpots[i]->visible() && !inventory().hasItem(_rocks[i])) {
+                inventory().addItem(_rocks[i]);
                 break;
             }
         }
         return;
     }
-    if (!inventory().isSelectedOneOfItems({_itemRock1, _itemRock2, _itemRock3})) return;
+    if (!inventory().isSelectedOneOfItems(_rocks)) return;
     inventory().removeSelectedItem();
     slot.setAlpha(1);
     bool solved = true;
@@ -131,4 +132,13 @@ void Room3::onDrawerOpen() {
     _drawer->setVisible(true);
     _bottomTool->setVisible(true);
     play(SOUND_STONE_DRAWER);
+}
+
+std::vector<std::string> Room3::brokenInvariants() const {
+    int stones = 0;
+    for (std::size_t i = 0; i < _rocks.size(); ++i)
+        stones += (inventory().hasItem(_rocks[i]) ? 1 : 0) + (_stoneSpots[i]->visible() ? 1 : 0);
+    for (const Ref& slot : _slots) stones += slot->alpha() == 1 ? 1 : 0;
+    if (stones == static_cast<int>(_rocks.size())) return {};
+    return {std::to_string(stones) + " stones held, lying in the room and set in slots, not 3"};
 }

@@ -3,6 +3,7 @@
 // web and frees the key's bow; three loose stones set into slots 3, 15 and 26
 // of the wall (the numbers on the paper in the bottle) open the drawer with
 // the key's shaft; the whole key opens the lock of the doors, the way out.
+#include <string>
 #include <vector>
 
 #include "escapes/LevelRoom.h"
@@ -24,6 +25,9 @@ public:
 
     Room3();
     ~Room3() override;
+
+    // Stones held, lying in the room and set in slots always make three.
+    std::vector<std::string> brokenInvariants() const override;
 
 private:
     void onTorchClick();
@@ -64,9 +68,9 @@ private:
     Ref _itemTopTool;
     Ref _itemBottomTool;
     Ref _itemTool;
-    Ref _itemRock1;
-    Ref _itemRock2;
-    Ref _itemRock3;
+    // The three rocks, and where each lies until picked up (same order).
+    std::vector<Ref> _rocks;
+    std::vector<Ref> _stoneSpots;
     Ref _itemPaper;
     Ref _itemPaperZoom;
 };
