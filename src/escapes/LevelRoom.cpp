@@ -110,26 +110,36 @@ bool LevelRoom::useSelected(const Ref& item) {
     return true;
 }
 
-bool LevelRoom::heldOrShown(const Ref& item, std::initializer_list<Ref> spots) const {
-    if (inventory().hasItem(item)) return true;
-    for (const Ref& spot : spots)
-        if (spot->visible()) return true;
-    return false;
+std::vector<std::string> LevelRoom::lostItems(std::initializer_list<Whereabouts> items) const {
+    std::vector<std::string> lost;
+    for (const Whereabouts& w : items)
+        if (!w.inRoomOrUsed && !inventory().hasItem(w.item))
+            lost.push_back(w.item->shortClassName() + " is lost: not held, not in the room, not used");
+    return lost;
 }
 
-std::function<void()> LevelRoom::whileAlive(std::function<void()> fn) {
-    return runtime::whileAlive(shared_from_this(), std::move(fn));
+std::vector<std::string> LevelRoom::checkSolvable() const {
+    if (_stepsToCome > 0) return {};
+    return brokenInvariants();
+}
+
+std::function<void()> LevelRoom::deferred(std::function<void()> fn) {
+    ++_stepsToCome;
+    return runtime::whileAlive(shared_from_this(), [this, fn = std::move(fn)] {
+        --_stepsToCome;
+        fn();
+    });
 }
 
 void LevelRoom::play(const std::string& sound, std::function<void()> onEnd) {
     if (onEnd)
-        SoundManager::play(sound, whileAlive(std::move(onEnd)));
+        SoundManager::play(sound, deferred(std::move(onEnd)));
     else
         SoundManager::play(sound);
 }
 
 void LevelRoom::after(double ms, std::function<void()> fn) {
-    platform::services().timers->setTimeout(ms, whileAlive(std::move(fn)));
+    platform::services().timers->setTimeout(ms, deferred(std::move(fn)));
 }
 
 void LevelRoom::showModal(const Ref& view, bool center, std::function<void()> onHide) {

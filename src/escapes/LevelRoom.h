@@ -37,6 +37,9 @@ public:
     // One line for each rule of the level that the play so far has broken
     // and that leaves it unsolvable; empty while it can still be solved.
     virtual std::vector<std::string> brokenInvariants() const { return {}; }
+    // brokenInvariants once the level is at rest: while a step it started
+    // (a sound's end, a timer) is still to come, an item may be on its way.
+    std::vector<std::string> checkSolvable() const;
 
 protected:
     // A way from one scene to another: a click on the child `spot` of the
@@ -97,8 +100,14 @@ protected:
     bool isSelected(const Ref& item) const;
     // If the item is selected, takes it out of the inventory (it is used up) and answers true.
     bool useSelected(const Ref& item);
-    // Whether the item is held, or lies in the room: one of its spots still shown.
-    bool heldOrShown(const Ref& item, std::initializer_list<Ref> spots) const;
+    // Where an item needed later may be besides the inventory: still lying in
+    // the room (or not found yet), or already used for its purpose.
+    struct Whereabouts {
+        Ref item;
+        bool inRoomOrUsed;
+    };
+    // For brokenInvariants: a line for each item that is neither held nor inRoomOrUsed.
+    std::vector<std::string> lostItems(std::initializer_list<Whereabouts> items) const;
 
     // --- sound, timers, modal views -------------------------------------------
     // Plays a sound class name; onEnd runs when it has ended, if the room is still alive.
@@ -110,10 +119,13 @@ protected:
     void hideModal();
 
 private:
-    std::function<void()> whileAlive(std::function<void()> fn);
+    // Deferred work the level started: runs fn only while the room is alive, and
+    // counts as a step to come until it has run.
+    std::function<void()> deferred(std::function<void()> fn);
 
     int _level;
     std::string _namespace;
+    int _stepsToCome = 0;
 };
 
 }  // namespace escapes

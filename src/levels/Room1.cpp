@@ -80,3 +80,15 @@ void Room1::onLockClick(runtime::Clip& lock) {
     inventory().removeItem(_itemPergament);
     play(SOUND_OPEN_CEIL_DOORS);
 }
+
+// The drums are left out: they never wrap, so a drum stepped past its right
+// frame shuts the gate for good, as the level means.
+std::vector<std::string> Room1::brokenInvariants() const {
+    const bool pulledOut = _stoneAnimation->currentFrame() >= _stoneAnimation->totalFrames() - 1;
+    // Rock and bone are used once they are the broken bone, held or spent on the stone.
+    const bool boneBroken = inventory().hasItem(_itemBoneBroken) || pulledOut;
+    return lostItems({{_itemRock, part(_sceneRocks, "rocks")->visible() || boneBroken},
+                      {_itemBone, part(_sceneBones, "bone")->visible() || boneBroken},
+                      {_itemPergament, _stoneAnimation->currentFrame() < _stoneAnimation->totalFrames() ||
+                                           _gateOpen->visible()}});
+}

@@ -4,6 +4,7 @@
 // femur make a broken bone that pries the stone out; behind it lies the
 // parchment that tells how to set the six drum locks of the gate.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "escapes/LevelRoom.h"
@@ -17,6 +18,8 @@ public:
 
     Room1();
     ~Room1() override;
+
+    std::vector<std::string> brokenInvariants() const override;
 
 private:
     void onGateClick();

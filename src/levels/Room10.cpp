@@ -186,3 +186,14 @@ void Room10::onChestBottleClick() {
     _chestEmpty->setVisible(true);
     inventory().addItem(_itemBottleCyan);
 }
+
+// The pours start a new series after a wrong one and the chest's buttons go
+// dark after a wrong press, so only the items are checked.
+std::vector<std::string> Room10::brokenInvariants() const {
+    const bool shaftOpen = _shaftOpen->visible();
+    return lostItems({{_itemMainBottle, part(_sceneMain, "mainBottleStart")->visible() || _mainBottleEnd->visible()},
+                      {_itemCandle, part(_sceneMain, "candle")->visible() || _flames->visible()},
+                      {_itemHammer, part(_sceneBooks, "hammer")->visible() || _jarDestroyed->visible()},
+                      {_itemBottleMagenta, !_noBottle->visible() || shaftOpen},
+                      {_itemBottleCyan, _chestBottle->visible() || shaftOpen}});
+}

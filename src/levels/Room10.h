@@ -42,6 +42,8 @@ public:
     Room10();
     ~Room10() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onMainBottlePlaceClick();
     void onLightUpClick();

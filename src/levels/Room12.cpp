@@ -199,3 +199,14 @@ void Room12::onLockClick() {
         play(SOUND_WOOD_OPEN);
     });
 }
+
+std::vector<std::string> Room12::brokenInvariants() const {
+    return lostItems({{_itemCandle, part(_sceneTable, "candle")->visible() || inventory().hasItem(_itemCandleFire) ||
+                                        _light->visible()},
+                      {_itemApple, part(_sceneTable, "apples")->visible() || _plantOpen->visible()},
+                      {_itemClockBase, _treeClock->visible() || !_light->visible() || _clockPlaced->visible()},
+                      {_itemClockPointer, _clockPointer->visible() || !_plantOpen->visible() ||
+                                              _pointerPlaced->visible()},
+                      {_itemScisors, _scissors->visible() || !_chestOpen->visible() || _mainNoPlants->visible()},
+                      {_itemKey, _fountainKey->visible() || !_fountainEmpty->visible() || _keyInLock->visible()}});
+}

@@ -39,6 +39,8 @@ public:
     Room12();
     ~Room12() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
     // A hand's angle as the lock reads it: whole degrees in 0..359.
     static int lockAngle(double rotation);
 

@@ -137,3 +137,10 @@ void Room2::onHoleCoverClick() {
     _mainManholeOpened->setVisible(true);
     play(SOUND_SHAFT_OPEN);
 }
+
+std::vector<std::string> Room2::brokenInvariants() const {
+    return lostItems({{_itemKey, _drawerKey->visible() || !_drawerOpened->visible() || _keyInLock->visible()},
+                      {_itemChains, _chains->visible() || _bayZoomBroken->visible()},
+                      {_itemSword, _sword->visible() || _bay->visible() || _chestOpened->visible()},
+                      {_itemHook, _hook->visible() || !_chestOpened->visible() || _holeCoverMoved->visible()}});
+}

@@ -27,6 +27,8 @@ public:
     Room2();
     ~Room2() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onDrawerButtonClick(runtime::DisplayNode& button);
     void onKeyholeClick();

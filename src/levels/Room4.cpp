@@ -177,3 +177,14 @@ void Room4::onSwordHoleClick() {
     changeBackScene(_scenePaintingZoom, _sceneMain);
     play(SOUND_SWORD_INSERT);
 }
+
+// The torch is left out: lit, it is never used up, and the darkness over the
+// key shows whether it was needed.
+std::vector<std::string> Room4::brokenInvariants() const {
+    // Blade and grip are used once they are the sword, held or set in the wall.
+    const bool swordMade = inventory().hasItem(_itemSword) || _zoomLiquid->visible();
+    return lostItems({{_itemKey, part(_sceneHole, "key")->visible() || _chestOpen->visible()},
+                      {_itemBlade, _blade->visible() || !_chestOpen->visible() || swordMade},
+                      {_itemGrip, part(_sceneTable, "handle")->visible() || swordMade},
+                      {_itemKeyDoor, _doorKey->visible() || !_tableOpenChest->visible()}});
+}

@@ -31,6 +31,8 @@ public:
     Room4();
     ~Room4() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
     // The digit each position of the code lock shows.
     const std::array<int, CODE_LENGTH>& code() const { return _code; }
 

@@ -169,3 +169,18 @@ void Room5::onWheelClick(runtime::DisplayNode& wheel) {
         w->setChildrenMouseEnabled(false);
     }
 }
+
+std::vector<std::string> Room5::brokenInvariants() const {
+    // A key is in the room until it is found, and used once its padlock is gone.
+    auto key = [this](std::size_t i, const Ref& spot, bool found) {
+        return Whereabouts{_padlocks[i].key, spot->visible() || !found || !_padlocks[i].lock->visible()};
+    };
+    const bool shaftFilled = part(_sceneShaft, "_chestClose")->visible();
+    return lostItems(
+        {{_itemBucket,
+          part(_sceneMain, "bucket")->visible() || inventory().hasItem(_itemBucketFill) || shaftFilled},
+         {_itemGlass, part(_sceneMirror, "mirror")->mouseEnabled() || part(_sceneGrill, "_grateRemoved")->visible()},
+         key(0, part(_sceneBed, "key"), part(_sceneBed, "_pillowMoved")->visible()),
+         key(1, part(_sceneShaft, "key"), shaftFilled),
+         key(2, part(_sceneChest, "key"), part(_sceneChest, "_drawer")->visible())});
+}

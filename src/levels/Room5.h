@@ -29,6 +29,8 @@ public:
     Room5();
     ~Room5() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     struct Padlock {
         Ref lock;      // in the doors view

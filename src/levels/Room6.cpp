@@ -139,3 +139,17 @@ void Room6::onTargetClick(int index) {
     for (const Ref& target : _targets) target->setMouseEnabled(false);
     play(SOUND_ARROW, [this] { play(SOUND_DOORS_OPEN); });
 }
+
+std::vector<std::string> Room6::brokenInvariants() const {
+    const bool doorOpen = _doorOpen->visible();
+    const bool bowArrowMade = inventory().hasItem(_itemBowArrow) || doorOpen;
+    const bool wallDown = !_wall->mouseEnabled();
+    const bool hammerMade = inventory().hasItem(_itemHammerAll) || wallDown;
+    return lostItems({{_itemSpear, part(_sceneSpears, "spear")->visible() || !_bow->visible()},
+                      {_itemBow, _bow->visible() || bowArrowMade},
+                      {_itemArrow, _arrows->visible() || bowArrowMade},
+                      {_itemSword, part(_sceneSwords, "sword")->visible() || !_barrelTop->visible()},
+                      {_itemShovel, part(_sceneBarrel, "shovel")->visible() || !_bricks->mouseEnabled()},
+                      {_itemHammerHead, part(_sceneSwords, "hammerHead")->visible() || hammerMade},
+                      {_itemHammerStick, _bricks->mouseEnabled() || _hammerStick->mouseEnabled() || hammerMade}});
+}

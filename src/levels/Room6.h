@@ -29,6 +29,8 @@ public:
     Room6();
     ~Room6() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onBowClick();
     void onBarrelTopClick();

@@ -247,3 +247,13 @@ void Room7::onBookBulgeClick() {
         play(SOUND_PAPER_CUT);
     }
 }
+
+// Plates, lock rings and picture pieces all come round again, so only the
+// items on the way out are checked.
+std::vector<std::string> Room7::brokenInvariants() const {
+    ClipRef stone = clip(_scenePicture, "stoneAnimation");
+    return lostItems({{_itemBar, part(_sceneFireplace, "bar")->mouseEnabled() ||
+                                     stone->currentFrame() >= stone->totalFrames()},
+                      {_itemKey, part(_chestLockZoom, "key")->visible() ||
+                                     !part(_chestLockZoom, "_chestInside")->visible()}});
+}

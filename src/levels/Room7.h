@@ -35,6 +35,8 @@ public:
     Room7();
     ~Room7() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onDoorClick();
     void onPictureClick(runtime::Event& e);

@@ -193,3 +193,18 @@ void Room8::onPictureComplete(RotationPuzzle& puzzle, runtime::ListenerRef& list
     }
     mainOverlay->setVisible(true);
 }
+
+std::vector<std::string> Room8::brokenInvariants() const {
+    bool plantPlaced = false;
+    for (const char* name : {"_plant1Visible", "_plant2Visible", "_plant3Visible"})
+        plantPlaced = plantPlaced || part(_scenePlants, name)->visible();
+    const bool vaseBroken = part(_sceneVase, "_vaseBroken")->visible();
+    const bool safeOpen = part(_sceneSafe, "_safeOpen")->visible();
+    return lostItems({{_itemPlant, plantPlaced},
+                      {_itemStatue, part(_scenePlants, "statue")->visible() ||
+                                        !part(_scenePlants, "_holeOpen")->visible() || vaseBroken},
+                      {_itemKnife, part(_sceneVase, "knife")->visible() || !vaseBroken ||
+                                       part(_sceneMainPaint, "_pictureDestroyed")->visible()},
+                      {_itemKey, part(_sceneSafe, "key")->visible() || !safeOpen ||
+                                     part(_sceneMain, "_exitOpen")->visible()}});
+}

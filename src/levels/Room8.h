@@ -35,6 +35,8 @@ public:
     Room8();
     ~Room8() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onExitClick();
     void onLockClick();

@@ -155,3 +155,15 @@ void Room9::onHoleClick() {
     _tableOpen->setVisible(true);
     play(SOUND_WOOD_OPEN);
 }
+
+// The wheel lock in the table is left out: its numbers never wrap, so one
+// stepped past its right frame keeps the drawer shut for good, as the level
+// means; the parchment inside is only a clue, so the room stays solvable.
+std::vector<std::string> Room9::brokenInvariants() const {
+    // The ball becomes the star ball with the last star, which is used up on the shelf.
+    const bool starsTaken = !_stars->mouseEnabled();
+    return lostItems({{_itemBall, part(_sceneBall, "ball")->visible() || starsTaken},
+                      {_itemBallStairs, !starsTaken || _ballLight->visible()},
+                      {_itemDisk, _disk->visible() || !_shelfOpen->visible() || _tableOpen->visible()},
+                      {_itemKey, _key->visible() || !_chestOpen->visible() || _keyInLock->visible()}});
+}

@@ -34,6 +34,8 @@ public:
     Room9();
     ~Room9() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onStarsClick();
     void onLeftShelfClick();
