@@ -65,6 +65,15 @@ protected:
     static Ref hidden(Ref node);
     // Takes no clicks until the script says so.
     static Ref inert(Ref node);
+    // Visibility and clicks of several nodes at once.
+    static void show(std::initializer_list<Ref> nodes) { setAll(nodes, &runtime::DisplayNode::setVisible, true); }
+    static void hide(std::initializer_list<Ref> nodes) { setAll(nodes, &runtime::DisplayNode::setVisible, false); }
+    static void enable(std::initializer_list<Ref> nodes) {
+        setAll(nodes, &runtime::DisplayNode::setMouseEnabled, true);
+    }
+    static void disable(std::initializer_list<Ref> nodes) {
+        setAll(nodes, &runtime::DisplayNode::setMouseEnabled, false);
+    }
 
     // --- scenes --------------------------------------------------------------
     // Registers `main`, then every view with `main` as its back scene, and shows `main`.
@@ -119,6 +128,9 @@ protected:
     void hideModal();
 
 private:
+    static void setAll(std::initializer_list<Ref> nodes, void (runtime::DisplayNode::*set)(bool), bool value) {
+        for (const Ref& node : nodes) (node.get()->*set)(value);
+    }
     // Deferred work the level started: runs fn only while the room is alive, and
     // counts as a step to come until it has run.
     std::function<void()> deferred(std::function<void()> fn);

@@ -130,8 +130,7 @@ void Room10::onLiquidClick() {
         for (const Ref& bottle : {_itemBottleCyan, _itemBottleMagenta, _itemBottleYellow})
             inventory().removeItem(bottle);
         _liquid->setMouseEnabled(false);
-        _mainShaftOpen->setVisible(true);
-        _shaftOpen->setVisible(true);
+        show({_mainShaftOpen, _shaftOpen});
         _shaft->setMouseEnabled(true);
         play(SOUND_WOOD_OPEN);
         return;
@@ -160,9 +159,8 @@ void Room10::onJarClick() {
 
 void Room10::onLeftBottleClick() {
     inventory().addItem(_itemBottleMagenta);
-    _noBottle->setVisible(true);
+    show({_noBottle, _mainLeftDestroyed});
     _leftBottle->setMouseEnabled(false);
-    _mainLeftDestroyed->setVisible(true);
 }
 
 // A press-in-order lock: the lit buttons must always be a leading run of one

@@ -129,8 +129,7 @@ void Room12::onCandlesClick() {
 void Room12::onHoleClick() {
     if (!useSelected(_itemCandleFire)) return;
     _hole->setMouseEnabled(false);
-    _light->setVisible(true);
-    _treeClock->setVisible(true);
+    show({_light, _treeClock});
     play(SOUND_FIRE_LIT);
 }
 
@@ -138,16 +137,14 @@ void Room12::onPlantClick() {
     if (!useSelected(_itemApple)) return;
     play(SOUND_APPLE_THROW, [this] {
         _plant->setMouseEnabled(false);
-        _plantOpen->setVisible(true);
-        _clockPointer->setVisible(true);
+        show({_plantOpen, _clockPointer});
         play(SOUND_PLANT);
     });
 }
 
 void Room12::onClockSpotClick() {
     if (useSelected(_itemClockBase)) {
-        _clockPlaced->setVisible(true);
-        _mainClockPlaced->setVisible(true);
+        show({_clockPlaced, _mainClockPlaced});
         play(SOUND_WOOD_PLACE);
     } else if (isSelected(_itemClockPointer) && _clockPlaced->visible()) {
         inventory().removeSelectedItem();
@@ -160,8 +157,7 @@ void Room12::onArrowClick(const Ref& hand, double step) {
     hand->setRotation(hand->rotation() + step);
     if (lockAngle(_hours->rotation()) == HOURS_RIGHT && lockAngle(_minutes->rotation()) == MINUTES_RIGHT) {
         Actions::setPropertyOnAllSprites(_arrows, "mouseEnabled", false);
-        _chestOpen->setVisible(true);
-        _scissors->setVisible(true);
+        show({_chestOpen, _scissors});
         play(SOUND_CHEST_OPEN);
     }
     play(SOUND_CLOCK_TICK);
@@ -184,8 +180,7 @@ void Room12::onPlantsClick() {
 
 void Room12::onPipesInOrder() {
     _substitutionPuzzle->removeEventListener(PuzzleWidget::COMPLETE, _pipesListener);
-    _fountainEmpty->setVisible(true);
-    _fountainKey->setVisible(true);
+    show({_fountainEmpty, _fountainKey});
     play(SOUND_WATER_POUR_OUT);
 }
 

@@ -79,8 +79,7 @@ void Room2::onDrawerButtonClick(runtime::DisplayNode& button) {
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
     play(SOUND_BUTTON);
     if (!Puzzles::areSpecificSpritesVisible(_drawerButtons, BUTTON_COMBINATION, true)) return;
-    _drawerKey->setVisible(true);
-    _drawerOpened->setVisible(true);
+    show({_drawerKey, _drawerOpened});
     play(SOUND_CHEST_OPEN);
     for (std::size_t i = 0; i < _drawerButtons.size(); ++i) {
         _drawerButtons[i]->removeEventListener(MouseEvent::CLICK, _drawerButtonHandlers[i]);
@@ -90,10 +89,8 @@ void Room2::onDrawerButtonClick(runtime::DisplayNode& button) {
 
 void Room2::onKeyholeClick() {
     if (!useSelected(_itemKey)) return;
-    _keyInLock->setVisible(true);
-    _keyhole->setMouseEnabled(false);
-    _mainCellDoors->setMouseEnabled(false);
-    _mainCellDoorsOpened->setVisible(true);
+    show({_keyInLock, _mainCellDoorsOpened});
+    disable({_keyhole, _mainCellDoors});
     _mainChains->setMouseEnabled(true);
     after(CELL_DOORS_DELAY_MS, [this] { onCellDoorsOpened(); });
 }
@@ -105,36 +102,29 @@ void Room2::onCellDoorsOpened() {
 
 void Room2::onChainsClick() {
     inventory().addItem(_itemChains);
-    _chains->setVisible(false);
-    _mainChainsPicture->setVisible(false);
-    _mainCellDoorsOpened->setVisible(false);
+    hide({_chains, _mainChainsPicture, _mainCellDoorsOpened});
     _mainChains->setMouseEnabled(false);
 }
 
 void Room2::onBayClick() {
     if (!useSelected(_itemChains)) return;
-    _sword->setVisible(true);
+    show({_sword, _bayZoomBroken, _mainBayDoorsBroken});
     _bay->setVisible(false);
-    _bayZoomBroken->setVisible(true);
-    _mainBayDoorsBroken->setVisible(true);
     play(SOUND_WOOD_BREAK);
 }
 
 void Room2::onChestClick() {
     if (!useSelected(_itemSword)) return;
     _chest->setMouseEnabled(false);
-    _chestOpened->setVisible(true);
-    _hook->setVisible(true);
+    show({_chestOpened, _hook});
     play(SOUND_HIT_METAL);
 }
 
 void Room2::onHoleCoverClick() {
     if (!useSelected(_itemHook)) return;
-    _holeCoverMoved->setVisible(true);
-    _hookZoom->setVisible(true);
+    show({_holeCoverMoved, _hookZoom, _mainManholeOpened});
     _holeCover->setVisible(false);
     _exit->setMouseEnabled(true);
-    _mainManholeOpened->setVisible(true);
     play(SOUND_SHAFT_OPEN);
 }
 

@@ -73,16 +73,14 @@ void Room3::onTorchClick() {
 
 void Room3::onSpiderClick() {
     if (!useSelected(_itemTorchFire)) return;
-    _spider->setVisible(false);
+    hide({_spider, _mainSpiderPicture});
     _tool->setMouseEnabled(true);
-    _mainSpiderPicture->setVisible(false);
     play(SOUND_FIRE_LIT);
     play(SOUND_SPIDER);
 }
 
 void Room3::onBottleClick() {
-    _bottle->setVisible(false);
-    _mainBottlePicture->setVisible(false);
+    hide({_bottle, _mainBottlePicture});
     _mainBottle->setMouseEnabled(false);
     inventory().addItem(_itemPaper, _itemPaperZoom, SOUND_PAPER);
 }
@@ -129,8 +127,7 @@ void Room3::onSlotClick(runtime::DisplayNode& slot) {
 
 void Room3::onDrawerOpen() {
     Actions::setPropertyOnAllSprites(_slots, "mouseEnabled", false);
-    _drawer->setVisible(true);
-    _bottomTool->setVisible(true);
+    show({_drawer, _bottomTool});
     play(SOUND_STONE_DRAWER);
 }
 

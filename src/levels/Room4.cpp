@@ -106,8 +106,7 @@ void Room4::onCodeButtonClick(int position) {
     play(SOUND_BUTTON);
     if (_code != SOLUTION) return;
     for (const Ref& button : _codeButtons) button->setVisible(false);
-    _tableOpenChest->setVisible(true);
-    _doorKey->setVisible(true);
+    show({_tableOpenChest, _doorKey});
     _tableChest->setVisible(false);
     setActiveScene(_sceneTable);
     play(SOUND_CHEST_OPEN);
@@ -124,8 +123,7 @@ void Room4::onSpotClick(int spot) {
     if (spot != SPOT_COUNT - 1) return;
     _paintingMoved->setVisible(true);
     for (const Ref& s : _spots) s->setVisible(false);
-    _paintingHole->setVisible(true);
-    _mainPictureMoved->setVisible(true);
+    show({_paintingHole, _mainPictureMoved});
     play(SOUND_PAINTING_REMOVE);
 }
 
@@ -151,8 +149,7 @@ void Room4::onDarknessClick() {
 void Room4::onWallTorchRightClick() {
     if (!isSelected(_itemTorchLit)) return;
     _rightTorch->setVisible(false);
-    _rightTorchLit->setVisible(true);
-    _mainLit->setVisible(true);
+    show({_rightTorchLit, _mainLit});
 }
 
 void Room4::onChestClick() {
@@ -164,16 +161,14 @@ void Room4::onChestClick() {
 void Room4::onChestUnlocked() {
     inventory().removeItem(_itemKey);
     _chest->setVisible(false);
-    _chestOpen->setVisible(true);
-    _blade->setVisible(true);
+    show({_chestOpen, _blade});
     play(SOUND_OLD_CHEST_OPEN);
 }
 
 void Room4::onSwordHoleClick() {
     if (!useSelected(_itemSword)) return;
     _zoomHole->setVisible(false);
-    _zoomLiquid->setVisible(true);
-    _mainSwordInWall->setVisible(true);
+    show({_zoomLiquid, _mainSwordInWall});
     changeBackScene(_scenePaintingZoom, _sceneMain);
     play(SOUND_SWORD_INSERT);
 }

@@ -114,8 +114,7 @@ void Room5::onPadlockClick(const Padlock& padlock) {
 
 void Room5::onMirrorClick() {
     part(_sceneMirror, "mirror")->setMouseEnabled(false);
-    part(_sceneMirror, "_mirrorBroken")->setVisible(true);
-    part(_sceneMain, "_mirrorBroken")->setVisible(true);
+    show({part(_sceneMirror, "_mirrorBroken"), part(_sceneMain, "_mirrorBroken")});
     waitForSound(SOUND_MIRROR_BREAK, [this] { inventory().addItem(_itemGlass); });
 }
 
@@ -137,16 +136,14 @@ void Room5::onWaterClick() {
 
 void Room5::onShaftClick() {
     if (!useSelected(_itemBucketFill)) return;
-    part(_sceneShaft, "_chestClose")->setVisible(true);
-    part(_sceneShaft, "key")->setVisible(true);
+    show({part(_sceneShaft, "_chestClose"), part(_sceneShaft, "key")});
     part(_sceneShaft, "shaft")->setMouseEnabled(false);
     play(SOUND_WATER);
 }
 
 void Room5::onPillowClick() {
-    part(_sceneBed, "key")->setVisible(true);
+    show({part(_sceneBed, "key"), part(_sceneBed, "_pillowMoved")});
     part(_sceneBed, "_pillow")->setVisible(false);
-    part(_sceneBed, "_pillowMoved")->setVisible(true);
     part(_sceneBed, "pillow")->setMouseEnabled(false);
     play(SOUND_PILLOW_MOVE);
 }
@@ -161,8 +158,7 @@ void Room5::onWheelClick(runtime::DisplayNode& wheel) {
     wheel.setRotation(wheel.rotation() + WHEEL_STEP);
     play(SOUND_BUTTON);
     if (!Puzzles::areSpritesRotatedProperly(_chestWheels, WHEEL_COMBINATION)) return;
-    part(_sceneChest, "_drawer")->setVisible(true);
-    part(_sceneChest, "key")->setVisible(true);
+    show({part(_sceneChest, "_drawer"), part(_sceneChest, "key")});
     play(SOUND_CHEST_OPEN);
     for (const Ref& w : _chestWheels) {
         w->setMouseEnabled(false);

@@ -187,8 +187,7 @@ void Room7::onLockPartClick(const ClipRef& lockPart) {
     stepOn(lockPart);
     play(SOUND_BUTTON);
     if (!Actions::isRightCombination(_lockParts)) return;
-    part(_chestLockZoom, "_chestInside")->setVisible(true);
-    part(_chestLockZoom, "key")->setVisible(true);
+    show({part(_chestLockZoom, "_chestInside"), part(_chestLockZoom, "key")});
     play(SOUND_CHEST_OPEN);
 }
 
@@ -210,9 +209,8 @@ void Room7::onChairLegClick() {
 void Room7::onBarrelClick() {
     Ref open1 = part(_sceneBarrel, "_open1");
     if (open1->visible()) {
-        part(_sceneBarrel, "_open2")->setVisible(true);
+        show({part(_sceneBarrel, "_open2"), part(_sceneMain, "_wineSpilled")});
         part(_sceneBarrel, "barrel")->setMouseEnabled(false);
-        part(_sceneMain, "_wineSpilled")->setVisible(true);
         play(SOUND_LIQUID_POUR);
     } else if (useSelected(_itemChairLeg)) {
         open1->setVisible(true);
@@ -230,8 +228,7 @@ void Room7::onFireplaceClick() {
     }
     if (part(_sceneFireplace, "_fireLit")->visible() || !isSelected(_itemMatches)) return;
     inventory().removeItem(_itemMatches);
-    part(_sceneMain, "_fireLit")->setVisible(true);
-    part(_sceneFireplace, "_fireLit")->setVisible(true);
+    show({part(_sceneMain, "_fireLit"), part(_sceneFireplace, "_fireLit")});
     part(_sceneFireplace, "fireplace")->setMouseEnabled(false);
     play(SOUND_FIRE_LIT);
 }

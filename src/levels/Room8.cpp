@@ -126,8 +126,7 @@ void Room8::onExitClick() {
 
 void Room8::onLockClick() {
     if (!useSelected(_itemKey)) return;
-    part(_sceneExit, "_key")->setVisible(true);
-    part(_sceneMain, "_exitOpen")->setVisible(true);
+    show({part(_sceneExit, "_key"), part(_sceneMain, "_exitOpen")});
     play(SOUND_DOORS_OPEN);
     after(DOOR_OPEN_DELAY_MS, [this] { setActiveScene(_sceneMain); });
 }
@@ -152,9 +151,7 @@ void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
     if (!part(_scenePlants, "_plant3Visible")->visible()) return;
     // The fern's weight on the third stone opens the niche beside it, for good.
     for (int i = 1; i <= 3; ++i) part(_scenePlants, "plant" + std::to_string(i) + "Spot")->setMouseEnabled(false);
-    part(_scenePlants, "_holeOpen")->setVisible(true);
-    part(_scenePlants, "statue")->setVisible(true);
-    part(_sceneMain, "_plantMoved")->setVisible(true);
+    show({part(_scenePlants, "_holeOpen"), part(_scenePlants, "statue"), part(_sceneMain, "_plantMoved")});
     mainPlant->setVisible(false);
     play(SOUND_STONE_DRAWER);
 }
@@ -163,9 +160,7 @@ void Room8::onVaseClick() {
     if (!useSelected(_itemStatue)) return;
     part(_sceneVase, "vaseHotspot")->setMouseEnabled(false);
     part(_sceneVase, "_vaseStart")->setVisible(false);
-    part(_sceneVase, "_vaseBroken")->setVisible(true);
-    part(_sceneVase, "knife")->setVisible(true);
-    part(_sceneMain, "_vaseBroken")->setVisible(true);
+    show({part(_sceneVase, "_vaseBroken"), part(_sceneVase, "knife"), part(_sceneMain, "_vaseBroken")});
     play(SOUND_GLASS_BREAK);
 }
 
@@ -179,8 +174,7 @@ void Room8::onPaintingClick() {
 }
 
 void Room8::onPaintingCut() {
-    part(_sceneMain, "_paintingBottomBroken")->setVisible(true);
-    part(_sceneMainPaint, "_pictureDestroyed")->setVisible(true);
+    show({part(_sceneMain, "_paintingBottomBroken"), part(_sceneMainPaint, "_pictureDestroyed")});
 }
 
 void Room8::onPictureComplete(RotationPuzzle& puzzle, runtime::ListenerRef& listener, const Ref& scene,

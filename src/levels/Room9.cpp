@@ -113,8 +113,7 @@ void Room9::onPuzzleButtonClick(runtime::DisplayNode& button) {
         play(SOUND_STONE_BUTTON);
         return;
     }
-    _chestOpen->setVisible(true);
-    _key->setVisible(true);
+    show({_chestOpen, _key});
     play(SOUND_STONE_BUTTON, [this] { play(SOUND_STONE_DRAWER); });
 }
 
@@ -125,15 +124,13 @@ void Room9::onPuzzleNumberClick(runtime::Clip& number) {
         return;
     }
     for (const auto& n : _puzzleNumbers) n->setMouseEnabled(false);
-    _drawer->setVisible(true);
-    _parchment->setVisible(true);
+    show({_drawer, _parchment});
     play(SOUND_BUTTON, [this] { play(SOUND_CHEST_OPEN); });
 }
 
 void Room9::onKeyholeClick() {
     if (!useSelected(_itemKey)) return;
-    _keyInLock->setVisible(true);
-    _wallOpen->setVisible(true);
+    show({_keyInLock, _wallOpen});
     _doors->setMouseEnabled(true);
     play(SOUND_PADLOCK_UNLOCK, [this] {
         play(SOUND_CLOSET_MOVE);
@@ -142,8 +139,7 @@ void Room9::onKeyholeClick() {
 }
 
 void Room9::onShelfClick() {
-    _shelfOpen->setVisible(true);
-    _disk->setVisible(true);
+    show({_shelfOpen, _disk});
     _shelf->setMouseEnabled(false);
     play(SOUND_CLOSET_OPEN);
 }
