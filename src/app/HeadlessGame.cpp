@@ -13,6 +13,7 @@
 #include "art/SoundLibrary.h"
 #include "core/Random.h"
 #include "escapes/Inventory.h"
+#include "escapes/LevelRoom.h"
 #include "escapes/ModalManager.h"
 #include "escapes/Room.h"
 #include "escapes/SoundManager.h"
@@ -314,6 +315,10 @@ std::string HeadlessGame::checkGameInvariants() {
         }
     } else if (highlight && highlight->visible()) {
         return "inventory: the highlight shows with nothing selected";
+    }
+    if (auto* level = dynamic_cast<escapes::LevelRoom*>(room)) {
+        std::vector<std::string> broken = level->checkSolvable();
+        if (!broken.empty()) return room->className() + " is unsolvable: " + broken.front();
     }
     return {};
 }

@@ -4,6 +4,7 @@
 #include "escapes/Inventory.h"
 #include "escapes/ModalManager.h"
 #include "escapes/Room.h"
+#include "platform/Services.h"
 
 namespace escapes {
 
@@ -22,6 +23,12 @@ runtime::ListenerRef Actions::zoomTo(const Ref& view, bool center, std::function
 runtime::ListenerRef Actions::take(Room* room, const Spots& spots, const Ref& item, const Ref& zoomView,
                                    const std::string& sound) {
     return runtime::makeListener([room, spots = spots.nodes(), item, zoomView, sound](runtime::Event&) {
+        // Held already (given back some other way): the object stays where it
+        // lies, rather than vanish from the room with nothing added.
+        if (room->inventory().hasItem(item)) {
+            platform::log("Actions: " + item->className() + " is held already; its spot stays");
+            return;
+        }
         for (auto& weak : spots)
             if (Ref spot = weak.lock()) spot->setVisible(false);
         room->inventory().addItem(item, zoomView, sound);

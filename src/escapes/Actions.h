@@ -58,7 +58,8 @@ public:
     // On click: ModalManager::show(view, center, onHide).
     static runtime::ListenerRef zoomTo(const Ref& view, bool center = true, std::function<void()> onHide = {});
     // On click: hides every spot, then adds the item (with its zoom view and
-    // sound class name, "" for none) to the room's inventory.
+    // sound class name, "" for none) to the room's inventory. An item held
+    // already is not taken again, and its spots stay shown.
     static runtime::ListenerRef take(Room* room, const Spots& spots, const Ref& item, const Ref& zoomView = nullptr,
                                      const std::string& sound = "");
 

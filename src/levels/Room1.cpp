@@ -1,37 +1,11 @@
 #include "levels/Room1.h"
 
-#include <stdexcept>
-#include <string>
-
-#include "art/ArtLibrary.h"
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
-#include "escapes/ModalManager.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
 
 using escapes::Actions;
-using escapes::ModalManager;
-using escapes::SoundManager;
-using runtime::MouseEvent;
 
-namespace {
-
-using levels::Ref;
-using levels::onClick;
-using levels::hidden;
-
-const levels::LevelArt ART(1);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-std::shared_ptr<runtime::Clip> clipPart(const Ref& parent, const std::string& name) { return ART.clipPart(parent, name); }
-
-}  // namespace
-
-Room1::Room1() {
-    setClassName(CLASS_NAME);
-
+Room1::Room1() : LevelRoom(1) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneRocks = asset("scenes/SceneRocks");
     _sceneLeftWall = asset("scenes/SceneLeftWall");
@@ -44,43 +18,28 @@ Room1::Room1() {
     _itemPergament = asset("items/ItemPergament");
     _itemPergamentZoom = asset("items/ItemPergamentZoom");
 
-    addScene(_sceneMain);
-    addScene(_sceneRocks, _sceneMain);
-    addScene(_sceneLeftWall, _sceneMain);
-    addScene(_sceneBones, _sceneMain);
-    setActiveScene(_sceneMain);
+    addScenes(_sceneMain, {_sceneRocks, _sceneLeftWall, _sceneBones});
     // The lock close-up is never registered: it is shown modally over the main view.
     findAndEnableInteractive(_lockZoom);
 
     inventory().defineCombination(_itemRock, _itemBone, _itemBoneBroken);
 
     // Main view: ways to the three close views, and the gate.
-    part(_sceneMain, "rocks")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneRocks));
-    part(_sceneMain, "leftWall")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneLeftWall));
-    part(_sceneMain, "bones")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneBones));
-    _gateOpen = part(_sceneMain, "_gateOpen");
-    _gateOpen->setVisible(false);
+    addWays(_sceneMain, {{"rocks", _sceneRocks}, {"leftWall", _sceneLeftWall}, {"bones", _sceneBones}});
+    _gateOpen = hiddenPart(_sceneMain, "_gateOpen");
     // The open gate is drawn over the closed one and takes no clicks, so the
     // gate keeps taking them in both states.
-    part(_sceneMain, "gate")->addEventListener(MouseEvent::CLICK, [this](runtime::Event&) { onGateClick(); });
+    onClick(part(_sceneMain, "gate"), [this] { onGateClick(); });
 
-    Ref rock = part(_sceneRocks, "rocks");
-    rock->addEventListener(MouseEvent::CLICK, Actions::take(this, rock, _itemRock));
+    take(part(_sceneRocks, "rocks"), _itemRock);
+    take(part(_sceneBones, "bone"), _itemBone, {part(_sceneBones, "_bone")});
 
-    Ref bone = part(_sceneBones, "bone");
-    bone->addEventListener(MouseEvent::CLICK,
-                           Actions::take(this, Actions::Spots{bone, part(_sceneBones, "_bone")}, _itemBone));
-
-    _stoneAnimation = clipPart(_sceneLeftWall, "stoneAnimation");
+    _stoneAnimation = clip(_sceneLeftWall, "stoneAnimation");
     _stoneAnimation->gotoAndStop(1);
-    _stoneAnimation->addEventListener(MouseEvent::CLICK, [this](runtime::Event&) { onStoneClick(); });
+    onClick(_stoneAnimation, [this] { onStoneClick(); });
 
-    for (int i = 1; i <= 6; ++i) {
-        auto lock = clipPart(_lockZoom, "lock" + std::to_string(i));
-        runtime::Clip* raw = lock.get();
-        lock->addEventListener(MouseEvent::CLICK, [this, raw](runtime::Event&) { onLockClick(*raw); });
-        _locks.push_back(lock);
-    }
+    _locks = numberedClips(_lockZoom, "lock", 6);
+    onEachClick(_locks, [this](std::size_t i) { onLockClick(*_locks[i]); });
     // Where the drums stand when the player first meets the gate.
     _locks[1]->gotoAndStop(4);
     _locks[2]->gotoAndStop(3);
@@ -94,7 +53,7 @@ void Room1::onGateClick() {
         finishRoom();
         return;
     }
-    ModalManager::show(_lockZoom, false);
+    showModal(_lockZoom, false);
 }
 
 void Room1::onStoneClick() {
@@ -103,7 +62,7 @@ void Room1::onStoneClick() {
         // Held is enough: the player need not select the broken bone.
         _stoneAnimation->gotoAndStop(pulledOut);
         inventory().removeItem(_itemBoneBroken);
-        SoundManager::play(SOUND_BRICK_REMOVE);
+        play(SOUND_BRICK_REMOVE);
     } else if (_stoneAnimation->currentFrame() == pulledOut) {
         _stoneAnimation->nextFrame();
         _stoneAnimation->setMouseEnabled(false);
@@ -114,10 +73,22 @@ void Room1::onStoneClick() {
 void Room1::onLockClick(runtime::Clip& lock) {
     // Drums turn one way only: on the last frame a click leaves the drum there.
     lock.nextFrame();
-    SoundManager::play(SOUND_CEIL_DOORS_BUTTON);
+    play(SOUND_CEIL_DOORS_BUTTON);
     if (!Actions::isRightCombination(_locks)) return;
-    ModalManager::hide();
+    hideModal();
     _gateOpen->setVisible(true);
     inventory().removeItem(_itemPergament);
-    SoundManager::play(SOUND_OPEN_CEIL_DOORS);
+    play(SOUND_OPEN_CEIL_DOORS);
+}
+
+// The drums are left out: they never wrap, so a drum stepped past its right
+// frame shuts the gate for good, as the level means.
+std::vector<std::string> Room1::brokenInvariants() const {
+    const bool pulledOut = _stoneAnimation->currentFrame() >= _stoneAnimation->totalFrames() - 1;
+    // Rock and bone are used once they are the broken bone, held or spent on the stone.
+    const bool boneBroken = inventory().hasItem(_itemBoneBroken) || pulledOut;
+    return lostItems({{_itemRock, part(_sceneRocks, "rocks")->visible() || boneBroken},
+                      {_itemBone, part(_sceneBones, "bone")->visible() || boneBroken},
+                      {_itemPergament, _stoneAnimation->currentFrame() < _stoneAnimation->totalFrames() ||
+                                           _gateOpen->visible()}});
 }

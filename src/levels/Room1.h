@@ -4,21 +4,22 @@
 // femur make a broken bone that pries the stone out; behind it lies the
 // parchment that tells how to set the six drum locks of the gate.
 #include <memory>
+#include <string>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/Clip.h"
 
-class Room1 : public escapes::Room {
+class Room1 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room1";
-
     static constexpr const char* SOUND_BRICK_REMOVE = "room1/sounds/SoundBrickRemove";
     static constexpr const char* SOUND_CEIL_DOORS_BUTTON = "room1/sounds/SoundCeilDoorsButton";
     static constexpr const char* SOUND_OPEN_CEIL_DOORS = "shared/sounds/SoundOpenCeilDoors";
 
     Room1();
     ~Room1() override;
+
+    std::vector<std::string> brokenInvariants() const override;
 
 private:
     void onGateClick();
@@ -32,9 +33,9 @@ private:
     Ref _lockZoom;
 
     Ref _gateOpen;
-    std::shared_ptr<runtime::Clip> _stoneAnimation;
+    ClipRef _stoneAnimation;
     // lock1 to lock6 of the close-up, tested together.
-    std::vector<std::shared_ptr<runtime::Clip>> _locks;
+    std::vector<ClipRef> _locks;
 
     Ref _itemRock;
     Ref _itemBone;

@@ -1,33 +1,19 @@
 #include "levels/Room10.h"
 
-#include <stdexcept>
-#include <string>
-
-#include "art/ArtLibrary.h"
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 #include "escapes/Puzzles.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
-#include "platform/Services.h"
-#include "platform/TimerQueue.h"
 
 using escapes::Actions;
 using escapes::Puzzles;
-using escapes::SoundManager;
-using runtime::MouseEvent;
 
 namespace {
-
-using levels::Ref;
-using levels::onClick;
-using levels::hidden;
-
-const levels::LevelArt ART(10);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-
+// The niche's jar and bottles are invisible click areas over their pictures.
+Room10::Ref clickArea(Room10::Ref node) {
+    node->setAlpha(0);
+    node->setHandCursor(true);
+    return node;
+}
 }  // namespace
 
 Core::RGB Room10::mixColor(int cyan, int magenta, int yellow) {
@@ -43,9 +29,7 @@ runtime::ColorTransform Room10::tintFor(const Core::RGB& color) {
     return t;
 }
 
-Room10::Room10() {
-    setClassName(CLASS_NAME);
-
+Room10::Room10() : LevelRoom(10) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneShaft = asset("scenes/SceneShaft");
     _sceneMainBottle = asset("scenes/SceneMainBottle");
@@ -60,106 +44,70 @@ Room10::Room10() {
     _itemBottleMagenta = asset("items/ItemBottleMagenta");
     _itemBottleCyan = asset("items/ItemBottleCyan");
 
-    addScene(_sceneMain);
-    for (const Ref& view : {_sceneShaft, _sceneMainBottle, _sceneLeftBottle, _sceneBooks}) addScene(view, _sceneMain);
-    setActiveScene(_sceneMain);
+    addScenes(_sceneMain, {_sceneShaft, _sceneMainBottle, _sceneLeftBottle, _sceneBooks});
 
     const runtime::ColorTransform target = tintFor(mixColor(TARGET_CYAN, TARGET_MAGENTA, 0));
 
     // Main view.
-    part(_sceneMain, "books")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneBooks));
-    part(_sceneMain, "leftBottle")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneLeftBottle));
-    part(_sceneMain, "shaft")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneShaft));
+    addWays(_sceneMain, {{"books", _sceneBooks}, {"leftBottle", _sceneLeftBottle}, {"shaft", _sceneShaft},
+                         {"mainBottleZoom", _sceneMainBottle}});
     // The flask on the burner can be looked at only once it stands there.
-    _mainBottleZoom = part(_sceneMain, "mainBottleZoom");
-    _mainBottleZoom->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneMainBottle));
-    _mainBottleZoom->setMouseEnabled(false);
-    _mainBottlePlace = part(_sceneMain, "mainBottlePlace");
-    onClick(_mainBottlePlace, [this] { onMainBottlePlaceClick(); });
-    part(_sceneMain, "chest")->addEventListener(MouseEvent::CLICK, Actions::zoomTo(_sceneChest, false));
-    Ref candle = part(_sceneMain, "candle");
-    candle->addEventListener(MouseEvent::CLICK, Actions::take(this, candle, _itemCandle));
-    Ref yellow = part(_sceneMain, "yellow");
-    yellow->addEventListener(MouseEvent::CLICK, Actions::take(this, yellow, _itemBottleYellow));
-    Ref mainBottleStart = part(_sceneMain, "mainBottleStart");
-    mainBottleStart->addEventListener(MouseEvent::CLICK, Actions::take(this, mainBottleStart, _itemMainBottle));
-    Ref hammerOnShelf = part(_sceneMain, "_hammer");
+    _mainBottleZoom = inert(part(_sceneMain, "mainBottleZoom"));
+    _mainBottlePlace = onClick(part(_sceneMain, "mainBottlePlace"), [this] { onMainBottlePlaceClick(); });
+    zoomOnClick(part(_sceneMain, "chest"), _sceneChest, false);
+    take(part(_sceneMain, "candle"), _itemCandle);
+    take(part(_sceneMain, "yellow"), _itemBottleYellow);
+    take(part(_sceneMain, "mainBottleStart"), _itemMainBottle);
     _coverColor = part(_sceneMain, "_coverColor");
     _coverColor->setColorTransform(target);
-    _mainShaftOpen = hidden(part(_sceneMain, "_shaftOpen"));
-    _mainLeftDestroyed = hidden(part(_sceneMain, "_leftDestroyed"));
-    _mainLiquid = hidden(part(_sceneMain, "_liquid"));
-    _mainBottleEnd = hidden(part(_sceneMain, "_mainBottleEnd"));
+    _mainShaftOpen = hiddenPart(_sceneMain, "_shaftOpen");
+    _mainLeftDestroyed = hiddenPart(_sceneMain, "_leftDestroyed");
+    _mainLiquid = hiddenPart(_sceneMain, "_liquid");
+    _mainBottleEnd = hiddenPart(_sceneMain, "_mainBottleEnd");
 
     // Shaft: the exit, shut until the right mix; the glass eye shows that mix.
-    _shaft = part(_sceneShaft, "shaft");
-    onClick(_shaft, [this] { finishRoom(); });
-    _shaft->setMouseEnabled(false);
-    _shaftOpen = hidden(part(_sceneShaft, "_shaftOpen"));
+    _shaft = inert(onClick(part(_sceneShaft, "shaft"), [this] { finishRoom(); }));
+    _shaftOpen = hiddenPart(_sceneShaft, "_shaftOpen");
     _colorDisplay = part(_sceneShaft, "_colorDisplay");
     _colorDisplay->setColorTransform(target);
 
     // The flask on the burner.
-    _lightUp = part(_sceneMainBottle, "lightUp");
-    onClick(_lightUp, [this] { onLightUpClick(); });
-    _flames = hidden(part(_sceneMainBottle, "_flames"));
-    _liquid = part(_sceneMainBottle, "liquid");
-    onClick(_liquid, [this] { onLiquidClick(); });
-    _liquidInside = hidden(part(_sceneMainBottle, "_liquid"));
+    _lightUp = onClick(part(_sceneMainBottle, "lightUp"), [this] { onLightUpClick(); });
+    _flames = hiddenPart(_sceneMainBottle, "_flames");
+    _liquid = onClick(part(_sceneMainBottle, "liquid"), [this] { onLiquidClick(); });
+    _liquidInside = hiddenPart(_sceneMainBottle, "_liquid");
 
-    // The niche: jar and bottle are invisible click areas over the pictures.
-    _jar = part(_sceneLeftBottle, "jar");
-    _jar->setAlpha(0);
-    _jar->setHandCursor(true);
-    onClick(_jar, [this] { onJarClick(); });
-    _leftBottle = part(_sceneLeftBottle, "bottle");
-    _leftBottle->setAlpha(0);
-    _leftBottle->setHandCursor(true);
-    _leftBottle->setMouseEnabled(false);
-    onClick(_leftBottle, [this] { onLeftBottleClick(); });
-    _jarDestroyed = hidden(part(_sceneLeftBottle, "_destroyed"));
-    _noBottle = hidden(part(_sceneLeftBottle, "_noBottle"));
+    // The niche.
+    _jar = onClick(clickArea(part(_sceneLeftBottle, "jar")), [this] { onJarClick(); });
+    _leftBottle = inert(onClick(clickArea(part(_sceneLeftBottle, "bottle")), [this] { onLeftBottleClick(); }));
+    _jarDestroyed = hiddenPart(_sceneLeftBottle, "_destroyed");
+    _noBottle = hiddenPart(_sceneLeftBottle, "_noBottle");
 
     // The bookshelf: the hammer vanishes from the close-up and the main view alike.
-    Ref hammer = part(_sceneBooks, "hammer");
-    hammer->addEventListener(MouseEvent::CLICK, Actions::take(this, {hammer, hammerOnShelf}, _itemHammer));
+    take(part(_sceneBooks, "hammer"), _itemHammer, {part(_sceneMain, "_hammer")});
 
     // The chest view: nine buttons, dark at first; the cyan bottle inside.
-    for (int i = 1; i <= 9; ++i) {
-        Ref button = part(_sceneChest, "l" + std::to_string(i));
-        button->setAlpha(0);
-        runtime::DisplayNode* raw = button.get();
-        onClick(button, [this, raw] { onChestButtonClick(*raw); });
-        _chestButtons.push_back(button);
-    }
-    _chestOpened = hidden(part(_sceneChest, "_c1"));
-    _chestEmpty = hidden(part(_sceneChest, "_c2"));
-    _chestBottle = part(_sceneChest, "bottle");
-    _chestBottle->setAlpha(0);
-    _chestBottle->setHandCursor(true);
-    _chestBottle->setMouseEnabled(false);
-    onClick(_chestBottle, [this] { onChestBottleClick(); });
+    _chestButtons = alphaButtons(_sceneChest, "l", 9, [this](runtime::DisplayNode& b) { onChestButtonClick(b); });
+    _chestOpened = hiddenPart(_sceneChest, "_c1");
+    _chestEmpty = hiddenPart(_sceneChest, "_c2");
+    _chestBottle = inert(onClick(clickArea(part(_sceneChest, "bottle")), [this] { onChestBottleClick(); }));
 }
 
 Room10::~Room10() = default;
 
-bool Room10::isSelected(const Ref& item) const { return inventory().selectedItem() == item; }
-
 void Room10::onMainBottlePlaceClick() {
-    if (!isSelected(_itemMainBottle)) return;
-    inventory().removeItem(_itemMainBottle);
+    if (!useSelected(_itemMainBottle)) return;
     _mainBottleEnd->setVisible(true);
     _mainBottleZoom->setMouseEnabled(true);
     _mainBottlePlace->setMouseEnabled(false);
-    SoundManager::play(SOUND_POT);
+    play(SOUND_POT);
 }
 
 void Room10::onLightUpClick() {
-    if (!isSelected(_itemCandle)) return;
-    inventory().removeItem(_itemCandle);
+    if (!useSelected(_itemCandle)) return;
     _flames->setVisible(true);
     _lightUp->setMouseEnabled(false);
-    SoundManager::play(SOUND_FIRE_LIT);
+    play(SOUND_FIRE_LIT);
 }
 
 // Every click while the flame burns is a pour, whatever is selected; only the
@@ -175,16 +123,16 @@ void Room10::onLiquidClick() {
         ++_yellow;
     ++_attempts;
     _liquidInside->setColorTransform(tintFor(mixColor(_cyan, _magenta, _yellow)));
-    SoundManager::play(SOUND_LIQUID_POUR);
+    play(SOUND_LIQUID_POUR);
     if (_attempts != POURS_PER_SERIES) return;
 
     if (_cyan == TARGET_CYAN && _magenta == TARGET_MAGENTA) {
-        for (const Ref& bottle : {_itemBottleCyan, _itemBottleMagenta, _itemBottleYellow}) inventory().removeItem(bottle);
+        for (const Ref& bottle : {_itemBottleCyan, _itemBottleMagenta, _itemBottleYellow})
+            inventory().removeItem(bottle);
         _liquid->setMouseEnabled(false);
-        _mainShaftOpen->setVisible(true);
-        _shaftOpen->setVisible(true);
+        show({_mainShaftOpen, _shaftOpen});
         _shaft->setMouseEnabled(true);
-        SoundManager::play(SOUND_WOOD_OPEN);
+        play(SOUND_WOOD_OPEN);
         return;
     }
     // A wrong series: a new one starts from nothing, but the flask shows the
@@ -192,9 +140,7 @@ void Room10::onLiquidClick() {
     _attempts = 0;
     _cyan = _magenta = _yellow = 0;
     _liquid->setMouseEnabled(false);
-    // The timer may outlive the room (finished, or a test torn down): it then does nothing.
-    platform::services().timers->setTimeout(FAILED_MIX_MS,
-                                            runtime::whileAlive(shared_from_this(), [this] { onFailedMixOver(); }));
+    after(FAILED_MIX_MS, [this] { onFailedMixOver(); });
 }
 
 void Room10::onFailedMixOver() {
@@ -204,32 +150,30 @@ void Room10::onFailedMixOver() {
 }
 
 void Room10::onJarClick() {
-    if (!isSelected(_itemHammer)) return;
-    inventory().removeItem(_itemHammer);
+    if (!useSelected(_itemHammer)) return;
     _jarDestroyed->setVisible(true);
     _jar->setMouseEnabled(false);
     _leftBottle->setMouseEnabled(true);
-    SoundManager::play(SOUND_GLASS_BREAK);
+    play(SOUND_GLASS_BREAK);
 }
 
 void Room10::onLeftBottleClick() {
     inventory().addItem(_itemBottleMagenta);
-    _noBottle->setVisible(true);
+    show({_noBottle, _mainLeftDestroyed});
     _leftBottle->setMouseEnabled(false);
-    _mainLeftDestroyed->setVisible(true);
 }
 
 // A press-in-order lock: the lit buttons must always be a leading run of one
 // of the two orders; anything else puts all nine out.
 void Room10::onChestButtonClick(runtime::DisplayNode& button) {
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
-    SoundManager::play(SOUND_BUTTON);
+    play(SOUND_BUTTON);
     if (Puzzles::areSpritesInOrder(_chestButtons, BUTTON_COMBINATION_1, true) ||
         Puzzles::areSpritesInOrder(_chestButtons, BUTTON_COMBINATION_2, true)) {
         if (!Puzzles::areAllSpritesVisible(_chestButtons, true)) return;
         _chestOpened->setVisible(true);
         _chestBottle->setMouseEnabled(true);
-        SoundManager::play(SOUND_CHEST_OPEN);
+        play(SOUND_CHEST_OPEN);
         return;
     }
     Actions::setPropertyOnAllSprites(_chestButtons, "alpha", 0);
@@ -239,4 +183,15 @@ void Room10::onChestBottleClick() {
     _chestBottle->setVisible(false);
     _chestEmpty->setVisible(true);
     inventory().addItem(_itemBottleCyan);
+}
+
+// The pours start a new series after a wrong one and the chest's buttons go
+// dark after a wrong press, so only the items are checked.
+std::vector<std::string> Room10::brokenInvariants() const {
+    const bool shaftOpen = _shaftOpen->visible();
+    return lostItems({{_itemMainBottle, part(_sceneMain, "mainBottleStart")->visible() || _mainBottleEnd->visible()},
+                      {_itemCandle, part(_sceneMain, "candle")->visible() || _flames->visible()},
+                      {_itemHammer, part(_sceneBooks, "hammer")->visible() || _jarDestroyed->visible()},
+                      {_itemBottleMagenta, !_noBottle->visible() || shaftOpen},
+                      {_itemBottleCyan, _chestBottle->visible() || shaftOpen}});
 }

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include "core/ColorUtil.h"
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/ColorTransform.h"
 
-class Room10 : public escapes::Room {
+class Room10 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room10";
-
     static constexpr const char* SOUND_POT = "shared/sounds/SoundPot";
     static constexpr const char* SOUND_FIRE_LIT = "shared/sounds/SoundFireLit";
     static constexpr const char* SOUND_LIQUID_POUR = "shared/sounds/SoundLiquidPour";
@@ -44,6 +42,8 @@ public:
     Room10();
     ~Room10() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onMainBottlePlaceClick();
     void onLightUpClick();
@@ -53,8 +53,6 @@ private:
     void onLeftBottleClick();
     void onChestButtonClick(runtime::DisplayNode& button);
     void onChestBottleClick();
-
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneShaft;

@@ -1,37 +1,14 @@
 #include "levels/Room12.h"
 
 #include <cmath>
-#include <stdexcept>
-#include <string>
-
-#include "art/ArtLibrary.h"
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 #include "escapes/PuzzleWidget.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
 
 using escapes::Actions;
 using escapes::PuzzleWidget;
-using escapes::SoundManager;
-using runtime::MouseEvent;
 
-namespace {
-
-using levels::Ref;
-using levels::onClick;
-using levels::hidden;
-
-const levels::LevelArt ART(12);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-
-}  // namespace
-
-Room12::Room12() {
-    setClassName(CLASS_NAME);
-
+Room12::Room12() : LevelRoom(12) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneClock = asset("scenes/SceneClock");
     _sceneExit = asset("scenes/SceneExit");
@@ -50,47 +27,36 @@ Room12::Room12() {
     _itemScisors = asset("items/ItemScisors");
     _itemKey = asset("items/ItemKey");
 
-    addScene(_sceneMain);
-    for (const Ref& view :
-         {_sceneClock, _sceneExit, _sceneFountain, _scenePipes, _scenePlant, _sceneTree, _sceneTable})
-        addScene(view, _sceneMain);
-    setActiveScene(_sceneMain);
+    addScenes(_sceneMain,
+              {_sceneClock, _sceneExit, _sceneFountain, _scenePipes, _scenePlant, _sceneTree, _sceneTable});
     // The chest is never registered: it is shown modally over the table.
     findAndEnableInteractive(_sceneChest);
 
     // Main view: the ways to the close views, the exit and the burning candles.
-    part(_sceneMain, "plant")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _scenePlant));
-    part(_sceneMain, "clock")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneClock));
-    part(_sceneMain, "tree")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneTree));
-    part(_sceneMain, "fountain")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneFountain));
-    part(_sceneMain, "pipes")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _scenePipes));
-    part(_sceneMain, "table")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneTable));
+    addWays(_sceneMain, {{"plant", _scenePlant}, {"clock", _sceneClock}, {"tree", _sceneTree},
+                         {"fountain", _sceneFountain}, {"pipes", _scenePipes}, {"table", _sceneTable}});
     onClick(part(_sceneMain, "exit"), [this] { onExitClick(); });
-    _candles = part(_sceneMain, "candles");
-    onClick(_candles, [this] { onCandlesClick(); });
-    _mainExitOpen = hidden(part(_sceneMain, "_exitOpen"));
-    _mainClockPlaced = hidden(part(_sceneMain, "_clockPlaced"));
-    _mainNoPlants = hidden(part(_sceneMain, "_noPlants"));
+    _candles = onClick(part(_sceneMain, "candles"), [this] { onCandlesClick(); });
+    _mainExitOpen = hiddenPart(_sceneMain, "_exitOpen");
+    _mainClockPlaced = hiddenPart(_sceneMain, "_clockPlaced");
+    _mainNoPlants = hiddenPart(_sceneMain, "_noPlants");
 
     // Clock: the body and then its minute hand go on the wall's nail.
     onClick(part(_sceneClock, "clockSpot"), [this] { onClockSpotClick(); });
-    _clockPlaced = hidden(part(_sceneClock, "_clockPlaced"));
-    _pointerPlaced = hidden(part(_sceneClock, "_pointerPlaced"));
+    _clockPlaced = hiddenPart(_sceneClock, "_clockPlaced");
+    _pointerPlaced = hiddenPart(_sceneClock, "_pointerPlaced");
 
     // Exit.
-    _lock = part(_sceneExit, "lock");
-    onClick(_lock, [this] { onLockClick(); });
-    _keyInLock = hidden(part(_sceneExit, "_key"));
+    _lock = onClick(part(_sceneExit, "lock"), [this] { onLockClick(); });
+    _keyInLock = hiddenPart(_sceneExit, "_key");
 
     // Fountain: the key lies at the bottom, seen once the water has gone.
-    _fountainEmpty = hidden(part(_sceneFountain, "_fountainEmpty"));
-    _fountainKey = hidden(part(_sceneFountain, "key"));
-    _fountainKey->addEventListener(MouseEvent::CLICK, Actions::take(this, _fountainKey, _itemKey));
+    _fountainEmpty = hiddenPart(_sceneFountain, "_fountainEmpty");
+    _fountainKey = takeWhenShown(_sceneFountain, "key", _itemKey);
 
     // Pipes: three layers of ivy over the panel, cut one by one. The widget
     // comes after the scene's registration, so the pieces take their own clicks.
-    _plants = part(_scenePipes, "plants");
-    onClick(_plants, [this] { onPlantsClick(); });
+    _plants = onClick(part(_scenePipes, "plants"), [this] { onPlantsClick(); });
     _plant1 = part(_scenePipes, "_plant1");
     _plant2 = part(_scenePipes, "_plant2");
     _plant3 = part(_scenePipes, "_plant3");
@@ -99,31 +65,23 @@ Room12::Room12() {
         _substitutionPuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) { onPipesInOrder(); });
 
     // Plant: fed an apple, it opens on the clock's minute hand.
-    _plant = part(_scenePlant, "plant");
-    onClick(_plant, [this] { onPlantClick(); });
-    _plantOpen = hidden(part(_scenePlant, "_plantOpen"));
-    _clockPointer = hidden(part(_scenePlant, "clockPointer"));
-    _clockPointer->addEventListener(MouseEvent::CLICK, Actions::take(this, _clockPointer, _itemClockPointer));
+    _plant = onClick(part(_scenePlant, "plant"), [this] { onPlantClick(); });
+    _plantOpen = hiddenPart(_scenePlant, "_plantOpen");
+    _clockPointer = takeWhenShown(_scenePlant, "clockPointer", _itemClockPointer);
 
     // Tree: the dark hollow hides the clock until a burning candle lights it.
-    _hole = part(_sceneTree, "hole");
-    onClick(_hole, [this] { onHoleClick(); });
-    _light = hidden(part(_sceneTree, "_light"));
-    _treeClock = hidden(part(_sceneTree, "clock"));
-    _treeClock->addEventListener(MouseEvent::CLICK, Actions::take(this, _treeClock, _itemClockBase));
+    _hole = onClick(part(_sceneTree, "hole"), [this] { onHoleClick(); });
+    _light = hiddenPart(_sceneTree, "_light");
+    _treeClock = takeWhenShown(_sceneTree, "clock", _itemClockBase);
 
     // Table.
-    Ref apples = part(_sceneTable, "apples");
-    apples->addEventListener(MouseEvent::CLICK, Actions::take(this, apples, _itemApple));
-    Ref tableCandle = part(_sceneTable, "candle");
-    tableCandle->addEventListener(
-        MouseEvent::CLICK, Actions::take(this, Actions::Spots{tableCandle, part(_sceneMain, "candle")}, _itemCandle));
-    part(_sceneTable, "chest")->addEventListener(MouseEvent::CLICK, Actions::zoomTo(_sceneChest));
+    take(part(_sceneTable, "apples"), _itemApple);
+    take(part(_sceneTable, "candle"), _itemCandle, {part(_sceneMain, "candle")});
+    zoomOnClick(part(_sceneTable, "chest"), _sceneChest);
 
     // Chest: a clock lock of two hands, each turned by its own pair of arrows.
-    _chestOpen = hidden(part(_sceneChest, "_open"));
-    _scissors = hidden(part(_sceneChest, "scissors"));
-    _scissors->addEventListener(MouseEvent::CLICK, Actions::take(this, _scissors, _itemScisors));
+    _chestOpen = hiddenPart(_sceneChest, "_open");
+    _scissors = takeWhenShown(_sceneChest, "scissors", _itemScisors);
     _minutes = part(_sceneChest, "_minutes");
     _hours = part(_sceneChest, "_hours");
     _minutes->setRotation(_minutes->rotation() + MINUTES_START_TURN);
@@ -140,17 +98,13 @@ Room12::Room12() {
         {"hoursDown", &Room12::_hours, -HOUR_STEP},
     };
     for (const Arrow& a : arrows) {
-        Ref arrow = part(_sceneChest, a.name);
         Ref Room12::*hand = a.hand;
         double step = a.step;
-        onClick(arrow, [this, hand, step] { onArrowClick(this->*hand, step); });
-        _arrows.push_back(arrow);
+        _arrows.push_back(onClick(part(_sceneChest, a.name), [this, hand, step] { onArrowClick(this->*hand, step); }));
     }
 }
 
 Room12::~Room12() = default;
-
-bool Room12::isSelected(const Ref& item) const { return inventory().selectedItem() == item; }
 
 int Room12::lockAngle(double rotation) {
     int angle = static_cast<int>(std::trunc(std::fmod(rotation, 360.0)));
@@ -169,40 +123,33 @@ void Room12::onCandlesClick() {
     if (!isSelected(_itemCandle)) return;
     _candles->setMouseEnabled(false);
     inventory().removeSelectedItem();
-    SoundManager::play(SOUND_FIRE_LIT,
-                       runtime::whileAlive(shared_from_this(), [this] { inventory().addItem(_itemCandleFire); }));
+    play(SOUND_FIRE_LIT, [this] { inventory().addItem(_itemCandleFire); });
 }
 
 void Room12::onHoleClick() {
-    if (!isSelected(_itemCandleFire)) return;
-    inventory().removeSelectedItem();
+    if (!useSelected(_itemCandleFire)) return;
     _hole->setMouseEnabled(false);
-    _light->setVisible(true);
-    _treeClock->setVisible(true);
-    SoundManager::play(SOUND_FIRE_LIT);
+    show({_light, _treeClock});
+    play(SOUND_FIRE_LIT);
 }
 
 void Room12::onPlantClick() {
-    if (!isSelected(_itemApple)) return;
-    inventory().removeSelectedItem();
-    SoundManager::play(SOUND_APPLE_THROW, runtime::whileAlive(shared_from_this(), [this] {
-                           _plant->setMouseEnabled(false);
-                           _plantOpen->setVisible(true);
-                           _clockPointer->setVisible(true);
-                           SoundManager::play(SOUND_PLANT);
-                       }));
+    if (!useSelected(_itemApple)) return;
+    play(SOUND_APPLE_THROW, [this] {
+        _plant->setMouseEnabled(false);
+        show({_plantOpen, _clockPointer});
+        play(SOUND_PLANT);
+    });
 }
 
 void Room12::onClockSpotClick() {
-    if (isSelected(_itemClockBase)) {
-        inventory().removeSelectedItem();
-        _clockPlaced->setVisible(true);
-        _mainClockPlaced->setVisible(true);
-        SoundManager::play(SOUND_WOOD_PLACE);
+    if (useSelected(_itemClockBase)) {
+        show({_clockPlaced, _mainClockPlaced});
+        play(SOUND_WOOD_PLACE);
     } else if (isSelected(_itemClockPointer) && _clockPlaced->visible()) {
         inventory().removeSelectedItem();
         _pointerPlaced->setVisible(true);
-        SoundManager::play(SOUND_CLOCK_REPAIR);
+        play(SOUND_CLOCK_REPAIR);
     }
 }
 
@@ -210,16 +157,15 @@ void Room12::onArrowClick(const Ref& hand, double step) {
     hand->setRotation(hand->rotation() + step);
     if (lockAngle(_hours->rotation()) == HOURS_RIGHT && lockAngle(_minutes->rotation()) == MINUTES_RIGHT) {
         Actions::setPropertyOnAllSprites(_arrows, "mouseEnabled", false);
-        _chestOpen->setVisible(true);
-        _scissors->setVisible(true);
-        SoundManager::play(SOUND_CHEST_OPEN);
+        show({_chestOpen, _scissors});
+        play(SOUND_CHEST_OPEN);
     }
-    SoundManager::play(SOUND_CLOCK_TICK);
+    play(SOUND_CLOCK_TICK);
 }
 
 void Room12::onPlantsClick() {
     if (!isSelected(_itemScisors)) return;
-    SoundManager::play(SOUND_SCISSORS);
+    play(SOUND_SCISSORS);
     if (_plant1->visible()) {
         _plant1->setVisible(false);
     } else if (_plant2->visible()) {
@@ -234,19 +180,28 @@ void Room12::onPlantsClick() {
 
 void Room12::onPipesInOrder() {
     _substitutionPuzzle->removeEventListener(PuzzleWidget::COMPLETE, _pipesListener);
-    _fountainEmpty->setVisible(true);
-    _fountainKey->setVisible(true);
-    SoundManager::play(SOUND_WATER_POUR_OUT);
+    show({_fountainEmpty, _fountainKey});
+    play(SOUND_WATER_POUR_OUT);
 }
 
 void Room12::onLockClick() {
-    if (!isSelected(_itemKey)) return;
-    inventory().removeSelectedItem();
+    if (!useSelected(_itemKey)) return;
     _keyInLock->setVisible(true);
     _lock->setMouseEnabled(false);
-    SoundManager::play(SOUND_PADLOCK_UNLOCK, runtime::whileAlive(shared_from_this(), [this] {
-                           _mainExitOpen->setVisible(true);
-                           setActiveScene(_sceneMain);
-                           SoundManager::play(SOUND_WOOD_OPEN);
-                       }));
+    play(SOUND_PADLOCK_UNLOCK, [this] {
+        _mainExitOpen->setVisible(true);
+        setActiveScene(_sceneMain);
+        play(SOUND_WOOD_OPEN);
+    });
+}
+
+std::vector<std::string> Room12::brokenInvariants() const {
+    return lostItems({{_itemCandle, part(_sceneTable, "candle")->visible() || inventory().hasItem(_itemCandleFire) ||
+                                        _light->visible()},
+                      {_itemApple, part(_sceneTable, "apples")->visible() || _plantOpen->visible()},
+                      {_itemClockBase, _treeClock->visible() || !_light->visible() || _clockPlaced->visible()},
+                      {_itemClockPointer, _clockPointer->visible() || !_plantOpen->visible() ||
+                                              _pointerPlaced->visible()},
+                      {_itemScisors, _scissors->visible() || !_chestOpen->visible() || _mainNoPlants->visible()},
+                      {_itemKey, _fountainKey->visible() || !_fountainEmpty->visible() || _keyInLock->visible()}});
 }

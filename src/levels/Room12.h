@@ -8,14 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "escapes/SubstitutionPuzzle.h"
 #include "runtime/Event.h"
 
-class Room12 : public escapes::Room {
+class Room12 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room12";
-
     static constexpr const char* SOUND_FIRE_LIT = "shared/sounds/SoundFireLit";
     static constexpr const char* SOUND_CHEST_OPEN = "shared/sounds/SoundChestOpen";
     static constexpr const char* SOUND_WOOD_PLACE = "shared/sounds/SoundWoodPlace";
@@ -41,6 +39,8 @@ public:
     Room12();
     ~Room12() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
     // A hand's angle as the lock reads it: whole degrees in 0..359.
     static int lockAngle(double rotation);
 
@@ -59,8 +59,6 @@ private:
     void onPlantsClick();
     void onPipesInOrder();
     void onLockClick();
-
-    bool isSelected(const Ref& item) const;
 
     // Scenes, and the chest's zoom view.
     Ref _sceneMain;

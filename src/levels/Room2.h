@@ -6,13 +6,11 @@
 // the way out.
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/Event.h"
 
-class Room2 : public escapes::Room {
+class Room2 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room2";
-
     static constexpr const char* SOUND_BUTTON = "shared/sounds/SoundButton";
     static constexpr const char* SOUND_CHEST_OPEN = "shared/sounds/SoundChestOpen";
     static constexpr const char* SOUND_OPEN_CEIL_DOORS = "shared/sounds/SoundOpenCeilDoors";
@@ -29,6 +27,8 @@ public:
     Room2();
     ~Room2() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onDrawerButtonClick(runtime::DisplayNode& button);
     void onKeyholeClick();
@@ -37,8 +37,6 @@ private:
     void onBayClick();
     void onChestClick();
     void onHoleCoverClick();
-
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneShield;

@@ -3,14 +3,13 @@
 // web and frees the key's bow; three loose stones set into slots 3, 15 and 26
 // of the wall (the numbers on the paper in the bottle) open the drawer with
 // the key's shaft; the whole key opens the lock of the doors, the way out.
+#include <string>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 
-class Room3 : public escapes::Room {
+class Room3 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room3";
-
     static constexpr const char* SOUND_FIRE_LIT = "shared/sounds/SoundFireLit";
     static constexpr const char* SOUND_SPIDER = "room3/sounds/SoundSpider";
     static constexpr const char* SOUND_STONE_BUTTON = "shared/sounds/SoundStoneButton";
@@ -26,6 +25,9 @@ public:
 
     Room3();
     ~Room3() override;
+
+    // Stones held, lying in the room and set in slots always make three.
+    std::vector<std::string> brokenInvariants() const override;
 
 private:
     void onTorchClick();
@@ -66,9 +68,9 @@ private:
     Ref _itemTopTool;
     Ref _itemBottomTool;
     Ref _itemTool;
-    Ref _itemRock1;
-    Ref _itemRock2;
-    Ref _itemRock3;
+    // The three rocks, and where each lies until picked up (same order).
+    std::vector<Ref> _rocks;
+    std::vector<Ref> _stoneSpots;
     Ref _itemPaper;
     Ref _itemPaperZoom;
 };

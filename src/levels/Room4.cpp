@@ -1,33 +1,8 @@
 #include "levels/Room4.h"
 
-#include <string>
-
-#include "escapes/Actions.h"
 #include "escapes/Inventory.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
-#include "runtime/Event.h"
 
-using escapes::Actions;
-using escapes::SoundManager;
-using runtime::MouseEvent;
-
-namespace {
-
-using levels::Ref;
-using levels::hidden;
-using levels::onClick;
-
-const levels::LevelArt ART(4);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-
-}  // namespace
-
-Room4::Room4() {
-    setClassName(CLASS_NAME);
-
+Room4::Room4() : LevelRoom(4) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneHole = asset("scenes/SceneHole");
     _sceneLeftTorch = asset("scenes/SceneLeftTorch");
@@ -46,6 +21,7 @@ Room4::Room4() {
     _itemSword = asset("items/ItemSword");
     _itemKeyDoor = asset("items/ItemKeyDoor");
 
+    // Two close views lead back to another close view rather than the hall.
     addScene(_sceneMain);
     addScene(_sceneHole, _sceneMain);
     addScene(_sceneLeftTorch, _sceneMain);
@@ -60,83 +36,61 @@ Room4::Room4() {
     inventory().defineCombination(_itemGrip, _itemBlade, _itemSword);
 
     // Main view.
-    part(_sceneMain, "hole")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneHole));
-    part(_sceneMain, "leftTorch")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneLeftTorch));
-    part(_sceneMain, "chest")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneChest));
-    part(_sceneMain, "desk")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneTable));
-    part(_sceneMain, "rightTorch")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneRightTorch));
+    addWays(_sceneMain, {{"hole", _sceneHole}, {"leftTorch", _sceneLeftTorch}, {"chest", _sceneChest},
+                         {"desk", _sceneTable}, {"rightTorch", _sceneRightTorch}});
     onClick(part(_sceneMain, "painting"), [this] { onPaintingClick(); });
     onClick(part(_sceneMain, "door"), [this] { onDoorClick(); });
-    Ref torch = part(_sceneMain, "torch");
-    torch->addEventListener(MouseEvent::CLICK, Actions::take(this, torch, _itemTorch));
+    take(part(_sceneMain, "torch"), _itemTorch);
     _mainSword = part(_sceneMain, "_sword");
-    _mainPictureMoved = hidden(part(_sceneMain, "_pictureMoved"));
-    _mainSwordInWall = hidden(part(_sceneMain, "_swordInWall"));
-    _mainLit = hidden(part(_sceneMain, "_lit"));
+    _mainPictureMoved = hiddenPart(_sceneMain, "_pictureMoved");
+    _mainSwordInWall = hiddenPart(_sceneMain, "_swordInWall");
+    _mainLit = hiddenPart(_sceneMain, "_lit");
 
     // Hole: the darkness lies over the key until a flame drives it off.
-    _darkness = part(_sceneHole, "darkness");
-    onClick(_darkness, [this] { onDarknessClick(); });
-    Ref key = part(_sceneHole, "key");
-    key->addEventListener(MouseEvent::CLICK, Actions::take(this, key, _itemKey));
+    _darkness = onClick(part(_sceneHole, "darkness"), [this] { onDarknessClick(); });
+    take(part(_sceneHole, "key"), _itemKey);
 
     // Left wall torch: it lights the carried torch.
     onClick(part(_sceneLeftTorch, "torch"), [this] { onWallTorchLeftClick(); });
 
     // Chest.
-    _chest = part(_sceneChest, "chest");
-    onClick(_chest, [this] { onChestClick(); });
-    _chestOpen = hidden(part(_sceneChest, "_open"));
-    _blade = hidden(part(_sceneChest, "blade"));
-    _blade->addEventListener(MouseEvent::CLICK, Actions::take(this, _blade, _itemBlade));
+    _chest = onClick(part(_sceneChest, "chest"), [this] { onChestClick(); });
+    _chestOpen = hiddenPart(_sceneChest, "_open");
+    _blade = takeWhenShown(_sceneChest, "blade", _itemBlade);
 
     // Desk: the small chest leads to its code lock while it is shut.
-    _tableChest = part(_sceneTable, "chest");
-    onClick(_tableChest, [this] {
+    _tableChest = onClick(part(_sceneTable, "chest"), [this] {
         if (!_tableOpenChest->visible()) setActiveScene(_sceneTablePuzzle);
     });
-    _tableOpenChest = hidden(part(_sceneTable, "_openChest"));
-    _doorKey = hidden(part(_sceneTable, "doorKey"));
-    _doorKey->addEventListener(MouseEvent::CLICK, Actions::take(this, _doorKey, _itemKeyDoor));
-    Ref handle = part(_sceneTable, "handle");
-    handle->addEventListener(MouseEvent::CLICK, Actions::take(this, {handle, _mainSword}, _itemGrip));
+    _tableOpenChest = hiddenPart(_sceneTable, "_openChest");
+    _doorKey = takeWhenShown(_sceneTable, "doorKey", _itemKeyDoor);
+    take(part(_sceneTable, "handle"), _itemGrip, {_mainSword});
 
     // Code lock.
     for (int k = 0; k < CODE_LENGTH; ++k) {
-        for (int d = 0; d < 10; ++d) {
-            Ref digit = part(_sceneTablePuzzle, "n" + std::to_string(k) + std::to_string(d));
-            digit->setMouseEnabled(false);
-            _digits[k][d] = digit;
-        }
-        Ref button = part(_sceneTablePuzzle, "button" + std::to_string(k));
-        onClick(button, [this, k] { onCodeButtonClick(k); });
-        _codeButtons.push_back(button);
+        for (int d = 0; d < 10; ++d)
+            _digits[k][d] = inert(part(_sceneTablePuzzle, "n" + std::to_string(k) + std::to_string(d)));
+        _codeButtons.push_back(onClick(part(_sceneTablePuzzle, "button" + std::to_string(k)),
+                                       [this, k] { onCodeButtonClick(k); }));
         showDigit(k, 0);
     }
 
     // Painting: five spots, dark at first; the hole behind it is hidden.
-    for (int i = 0; i < SPOT_COUNT; ++i) {
-        Ref spot = part(_scenePainting, "glow" + std::to_string(i));
-        spot->setAlpha(SPOT_DARK);
-        onClick(spot, [this, i] { onSpotClick(i); });
-        _spots.push_back(spot);
-    }
-    _paintingHole = hidden(part(_scenePainting, "hole"));
-    _paintingHole->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _scenePaintingZoom));
-    _paintingMoved = hidden(part(_scenePainting, "_moved"));
-    _zoomHole = part(_scenePaintingZoom, "hole");
-    onClick(_zoomHole, [this] { onSwordHoleClick(); });
-    _zoomLiquid = hidden(part(_scenePaintingZoom, "_liquid"));
+    _spots = numberedParts(_scenePainting, "glow", SPOT_COUNT, 0);
+    for (const Ref& spot : _spots) spot->setAlpha(SPOT_DARK);
+    onEachClick(_spots, [this](std::size_t i) { onSpotClick(static_cast<int>(i)); });
+    _paintingHole = hiddenPart(_scenePainting, "hole");
+    goTo(_paintingHole, _scenePaintingZoom);
+    _paintingMoved = hiddenPart(_scenePainting, "_moved");
+    _zoomHole = onClick(part(_scenePaintingZoom, "hole"), [this] { onSwordHoleClick(); });
+    _zoomLiquid = hiddenPart(_scenePaintingZoom, "_liquid");
 
     // Right wall torch.
-    _rightTorch = part(_sceneRightTorch, "torch");
-    onClick(_rightTorch, [this] { onWallTorchRightClick(); });
-    _rightTorchLit = hidden(part(_sceneRightTorch, "_lit"));
+    _rightTorch = onClick(part(_sceneRightTorch, "torch"), [this] { onWallTorchRightClick(); });
+    _rightTorchLit = hiddenPart(_sceneRightTorch, "_lit");
 }
 
 Room4::~Room4() = default;
-
-bool Room4::isSelected(const Ref& item) const { return item && inventory().selectedItem() == item; }
 
 void Room4::showDigit(int position, int digit) {
     for (const Ref& node : _digits[position]) {
@@ -149,14 +103,13 @@ void Room4::showDigit(int position, int digit) {
 
 void Room4::onCodeButtonClick(int position) {
     showDigit(position, (_code[position] + 1) % 10);
-    SoundManager::play(SOUND_BUTTON);
+    play(SOUND_BUTTON);
     if (_code != SOLUTION) return;
     for (const Ref& button : _codeButtons) button->setVisible(false);
-    _tableOpenChest->setVisible(true);
-    _doorKey->setVisible(true);
+    show({_tableOpenChest, _doorKey});
     _tableChest->setVisible(false);
     setActiveScene(_sceneTable);
-    SoundManager::play(SOUND_CHEST_OPEN);
+    play(SOUND_CHEST_OPEN);
 }
 
 void Room4::onSpotClick(int spot) {
@@ -170,9 +123,8 @@ void Room4::onSpotClick(int spot) {
     if (spot != SPOT_COUNT - 1) return;
     _paintingMoved->setVisible(true);
     for (const Ref& s : _spots) s->setVisible(false);
-    _paintingHole->setVisible(true);
-    _mainPictureMoved->setVisible(true);
-    SoundManager::play(SOUND_PAINTING_REMOVE);
+    show({_paintingHole, _mainPictureMoved});
+    play(SOUND_PAINTING_REMOVE);
 }
 
 void Room4::onPaintingClick() { setActiveScene(_zoomLiquid->visible() ? _scenePaintingZoom : _scenePainting); }
@@ -180,50 +132,54 @@ void Room4::onPaintingClick() { setActiveScene(_zoomLiquid->visible() ? _scenePa
 void Room4::onDoorClick() {
     if (_doorOpening || !isSelected(_itemKeyDoor)) return;
     _doorOpening = true;
-    // The sound may end after the room is gone (a test torn down): then nothing happens.
-    SoundManager::play(SOUND_DOORS_OPEN, runtime::whileAlive(shared_from_this(), [this] { finishRoom(); }));
+    play(SOUND_DOORS_OPEN, [this] { finishRoom(); });
 }
 
 void Room4::onWallTorchLeftClick() {
-    if (!isSelected(_itemTorch)) return;
-    inventory().removeItem(_itemTorch);
-    SoundManager::play(SOUND_FIRE_LIT,
-                       runtime::whileAlive(shared_from_this(), [this] { inventory().addItem(_itemTorchLit); }));
+    if (!useSelected(_itemTorch)) return;
+    play(SOUND_FIRE_LIT, [this] { inventory().addItem(_itemTorchLit); });
 }
 
 void Room4::onDarknessClick() {
     if (!isSelected(_itemTorchLit)) return;
     _darkness->setVisible(false);
-    SoundManager::play(SOUND_FIRE_LIT);
+    play(SOUND_FIRE_LIT);
 }
 
 void Room4::onWallTorchRightClick() {
     if (!isSelected(_itemTorchLit)) return;
     _rightTorch->setVisible(false);
-    _rightTorchLit->setVisible(true);
-    _mainLit->setVisible(true);
+    show({_rightTorchLit, _mainLit});
 }
 
 void Room4::onChestClick() {
     if (_chestUnlocking || !isSelected(_itemKey)) return;
     _chestUnlocking = true;  // one unlock, however often the padlock is clicked while it turns
-    SoundManager::play(SOUND_PADLOCK_UNLOCK, runtime::whileAlive(shared_from_this(), [this] { onChestUnlocked(); }));
+    play(SOUND_PADLOCK_UNLOCK, [this] { onChestUnlocked(); });
 }
 
 void Room4::onChestUnlocked() {
     inventory().removeItem(_itemKey);
     _chest->setVisible(false);
-    _chestOpen->setVisible(true);
-    _blade->setVisible(true);
-    SoundManager::play(SOUND_OLD_CHEST_OPEN);
+    show({_chestOpen, _blade});
+    play(SOUND_OLD_CHEST_OPEN);
 }
 
 void Room4::onSwordHoleClick() {
-    if (!isSelected(_itemSword)) return;
+    if (!useSelected(_itemSword)) return;
     _zoomHole->setVisible(false);
-    _zoomLiquid->setVisible(true);
-    _mainSwordInWall->setVisible(true);
-    inventory().removeItem(_itemSword);
+    show({_zoomLiquid, _mainSwordInWall});
     changeBackScene(_scenePaintingZoom, _sceneMain);
-    SoundManager::play(SOUND_SWORD_INSERT);
+    play(SOUND_SWORD_INSERT);
+}
+
+// The torch is left out: lit, it is never used up, and the darkness over the
+// key shows whether it was needed.
+std::vector<std::string> Room4::brokenInvariants() const {
+    // Blade and grip are used once they are the sword, held or set in the wall.
+    const bool swordMade = inventory().hasItem(_itemSword) || _zoomLiquid->visible();
+    return lostItems({{_itemKey, part(_sceneHole, "key")->visible() || _chestOpen->visible()},
+                      {_itemBlade, _blade->visible() || !_chestOpen->visible() || swordMade},
+                      {_itemGrip, part(_sceneTable, "handle")->visible() || swordMade},
+                      {_itemKeyDoor, _doorKey->visible() || !_tableOpenChest->visible()}});
 }

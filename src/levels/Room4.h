@@ -8,12 +8,10 @@
 #include <array>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 
-class Room4 : public escapes::Room {
+class Room4 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room4";
-
     static constexpr const char* SOUND_FIRE_LIT = "shared/sounds/SoundFireLit";
     static constexpr const char* SOUND_PADLOCK_UNLOCK = "shared/sounds/SoundPadlockUnlock";
     static constexpr const char* SOUND_OLD_CHEST_OPEN = "shared/sounds/SoundOldChestOpen";
@@ -33,6 +31,8 @@ public:
     Room4();
     ~Room4() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
     // The digit each position of the code lock shows.
     const std::array<int, CODE_LENGTH>& code() const { return _code; }
 
@@ -48,8 +48,6 @@ private:
     void onChestClick();
     void onChestUnlocked();
     void onSwordHoleClick();
-
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneHole;

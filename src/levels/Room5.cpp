@@ -1,37 +1,11 @@
 #include "levels/Room5.h"
 
-#include <string>
-
-#include "art/ArtLibrary.h"
-#include "escapes/Actions.h"
 #include "escapes/Inventory.h"
-#include "escapes/ModalManager.h"
 #include "escapes/Puzzles.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
 
-using escapes::Actions;
-using escapes::ModalManager;
 using escapes::Puzzles;
-using escapes::SoundManager;
-using runtime::MouseEvent;
 
-namespace {
-
-using levels::Ref;
-using levels::onClick;
-using levels::hidden;
-
-const levels::LevelArt ART(5);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-
-}  // namespace
-
-Room5::Room5() {
-    setClassName(CLASS_NAME);
-
+Room5::Room5() : LevelRoom(5) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneShaft = asset("scenes/SceneShaft");
     _sceneMirror = asset("scenes/SceneMirror");
@@ -48,28 +22,20 @@ Room5::Room5() {
     _itemKeySilver = asset("items/ItemKeySilver");
     _itemKeyGold = asset("items/ItemKeyGold");
 
-    addScene(_sceneMain);
-    for (const Ref& view : {_sceneShaft, _sceneMirror, _sceneGrill, _sceneDoors, _sceneBed, _sceneCornerBucket})
-        addScene(view, _sceneMain);
-    setActiveScene(_sceneMain);
+    addScenes(_sceneMain, {_sceneShaft, _sceneMirror, _sceneGrill, _sceneDoors, _sceneBed, _sceneCornerBucket});
 
     // Main view.
-    part(_sceneMain, "mirror")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneMirror));
-    part(_sceneMain, "bed")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneBed));
-    part(_sceneMain, "shaft")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneShaft));
-    part(_sceneMain, "grill")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneGrill));
-    part(_sceneMain, "cornerBucket")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneCornerBucket));
+    addWays(_sceneMain, {{"mirror", _sceneMirror}, {"bed", _sceneBed}, {"shaft", _sceneShaft}, {"grill", _sceneGrill},
+                         {"cornerBucket", _sceneCornerBucket}});
     onClick(part(_sceneMain, "doors"), [this] { onDoorsClick(); });
-    Ref bucket = part(_sceneMain, "bucket");
-    bucket->addEventListener(MouseEvent::CLICK, Actions::take(this, bucket, _itemBucket));
-    Ref leftBedLifted = hidden(part(_sceneMain, "_leftBed"));
-    Ref rightBedLifted = hidden(part(_sceneMain, "_rightBed"));
-    Ref leftBed = part(_sceneMain, "leftBed");
-    Ref rightBed = part(_sceneMain, "rightBed");
-    onClick(leftBed, [this, raw = leftBed.get(), leftBedLifted] { liftBed(raw->shared_from_this(), leftBedLifted); });
-    onClick(rightBed, [this, raw = rightBed.get(), rightBedLifted] { liftBed(raw->shared_from_this(), rightBedLifted); });
-    hidden(part(_sceneMain, "_mirrorBroken"));
-    hidden(part(_sceneMain, "_doorsOpen"));
+    take(part(_sceneMain, "bucket"), _itemBucket);
+    for (const char* bed : {"leftBed", "rightBed"}) {
+        Ref lifted = hiddenPart(_sceneMain, std::string("_") + bed);
+        Ref node = part(_sceneMain, bed);
+        onClick(node, [this, raw = node.get(), lifted] { liftBed(raw->shared_from_this(), lifted); });
+    }
+    hiddenPart(_sceneMain, "_mirrorBroken");
+    hiddenPart(_sceneMain, "_doorsOpen");
 
     // Doors: one padlock per key.
     _padlocks = {{part(_sceneDoors, "bronze"), part(_sceneMain, "_lock1"), _itemKeyBronze},
@@ -80,43 +46,34 @@ Room5::Room5() {
 
     // Shaft: the silver key floats up once the shaft is filled.
     onClick(part(_sceneShaft, "shaft"), [this] { onShaftClick(); });
-    hidden(part(_sceneShaft, "_chestClose"));
-    Ref shaftKey = hidden(part(_sceneShaft, "key"));
-    shaftKey->addEventListener(MouseEvent::CLICK, Actions::take(this, shaftKey, _itemKeySilver));
+    hiddenPart(_sceneShaft, "_chestClose");
+    takeWhenShown(_sceneShaft, "key", _itemKeySilver);
 
     // Mirror.
     onClick(part(_sceneMirror, "mirror"), [this] { onMirrorClick(); });
-    hidden(part(_sceneMirror, "_mirrorBroken"));
+    hiddenPart(_sceneMirror, "_mirrorBroken");
 
     // Grill: the grate comes off with the glass; behind it stands the chest.
     onClick(part(_sceneGrill, "grate"), [this] { onGrateClick(); });
-    hidden(part(_sceneGrill, "_grateRemoved"));
+    hiddenPart(_sceneGrill, "_grateRemoved");
 
     // Bed: the bronze key under the pillow.
     onClick(part(_sceneBed, "pillow"), [this] { onPillowClick(); });
-    hidden(part(_sceneBed, "_pillowMoved"));
-    Ref bedKey = hidden(part(_sceneBed, "key"));
-    bedKey->addEventListener(MouseEvent::CLICK, Actions::take(this, bedKey, _itemKeyBronze));
+    hiddenPart(_sceneBed, "_pillowMoved");
+    takeWhenShown(_sceneBed, "key", _itemKeyBronze);
 
     // Corner bucket.
     onClick(part(_sceneCornerBucket, "water"), [this] { onWaterClick(); });
 
     // Chest: eight wheels, kept as the art turns them.
     for (int i = 1; i <= 4; ++i)
-        for (const char* size : {"small", "big"}) {
-            Ref wheel = part(_sceneChest, size + std::to_string(i));
-            runtime::DisplayNode* raw = wheel.get();
-            onClick(wheel, [this, raw] { onWheelClick(*raw); });
-            _chestWheels.push_back(wheel);
-        }
-    hidden(part(_sceneChest, "_drawer"));
-    Ref chestKey = hidden(part(_sceneChest, "key"));
-    chestKey->addEventListener(MouseEvent::CLICK, Actions::take(this, chestKey, _itemKeyGold));
+        for (const char* size : {"small", "big"}) _chestWheels.push_back(part(_sceneChest, size + std::to_string(i)));
+    onEachClick(_chestWheels, [this](std::size_t i) { onWheelClick(*_chestWheels[i]); });
+    hiddenPart(_sceneChest, "_drawer");
+    takeWhenShown(_sceneChest, "key", _itemKeyGold);
 }
 
 Room5::~Room5() = default;
-
-bool Room5::isSelected(const Ref& item) const { return inventory().selectedItem() == item; }
 
 bool Room5::doorsOpen() const {
     for (const Padlock& padlock : _padlocks)
@@ -127,12 +84,11 @@ bool Room5::doorsOpen() const {
 void Room5::waitForSound(const std::string& sound, std::function<void()> then) {
     setMouseEnabled(false);
     setChildrenMouseEnabled(false);
-    // The sound may end after the room is gone: the callback then does nothing.
-    SoundManager::play(sound, runtime::whileAlive(shared_from_this(), [this, then = std::move(then)] {
-                           setMouseEnabled(true);
-                           setChildrenMouseEnabled(true);
-                           if (then) then();
-                       }));
+    play(sound, [this, then = std::move(then)] {
+        setMouseEnabled(true);
+        setChildrenMouseEnabled(true);
+        if (then) then();
+    });
 }
 
 void Room5::onDoorsClick() {
@@ -143,77 +99,84 @@ void Room5::onDoorsClick() {
 }
 
 void Room5::onPadlockClick(const Padlock& padlock) {
-    if (!isSelected(padlock.key)) {
+    if (!useSelected(padlock.key)) {
         waitForSound(SOUND_PADLOCK);
         return;
     }
-    inventory().removeItem(padlock.key);
     padlock.lock->setVisible(false);
     padlock.mainLock->setVisible(false);
-    SoundManager::play(SOUND_PADLOCK_UNLOCK);
+    play(SOUND_PADLOCK_UNLOCK);
     if (!doorsOpen()) return;
     setActiveScene(_sceneMain);
     part(_sceneMain, "_doorsOpen")->setVisible(true);
-    SoundManager::play(SOUND_DOORS_OPEN);
+    play(SOUND_DOORS_OPEN);
 }
 
 void Room5::onMirrorClick() {
     part(_sceneMirror, "mirror")->setMouseEnabled(false);
-    part(_sceneMirror, "_mirrorBroken")->setVisible(true);
-    part(_sceneMain, "_mirrorBroken")->setVisible(true);
+    show({part(_sceneMirror, "_mirrorBroken"), part(_sceneMain, "_mirrorBroken")});
     waitForSound(SOUND_MIRROR_BREAK, [this] { inventory().addItem(_itemGlass); });
 }
 
 void Room5::onGrateClick() {
     Ref removed = part(_sceneGrill, "_grateRemoved");
-    if (isSelected(_itemGlass)) {
-        inventory().removeItem(_itemGlass);
+    if (useSelected(_itemGlass)) {
         removed->setVisible(true);
-        SoundManager::play(SOUND_GRATE_REMOVE);
+        play(SOUND_GRATE_REMOVE);
     } else if (removed->visible()) {
-        ModalManager::show(_sceneChest, true);
+        showModal(_sceneChest, true);
     }
 }
 
 void Room5::onWaterClick() {
-    if (!isSelected(_itemBucket)) return;
-    inventory().removeItem(_itemBucket);
+    if (!useSelected(_itemBucket)) return;
     part(_sceneCornerBucket, "water")->setMouseEnabled(false);
     waitForSound(SOUND_WATER, [this] { inventory().addItem(_itemBucketFill); });
 }
 
 void Room5::onShaftClick() {
-    if (!isSelected(_itemBucketFill)) return;
-    inventory().removeItem(_itemBucketFill);
-    part(_sceneShaft, "_chestClose")->setVisible(true);
-    part(_sceneShaft, "key")->setVisible(true);
+    if (!useSelected(_itemBucketFill)) return;
+    show({part(_sceneShaft, "_chestClose"), part(_sceneShaft, "key")});
     part(_sceneShaft, "shaft")->setMouseEnabled(false);
-    SoundManager::play(SOUND_WATER);
+    play(SOUND_WATER);
 }
 
 void Room5::onPillowClick() {
-    part(_sceneBed, "key")->setVisible(true);
+    show({part(_sceneBed, "key"), part(_sceneBed, "_pillowMoved")});
     part(_sceneBed, "_pillow")->setVisible(false);
-    part(_sceneBed, "_pillowMoved")->setVisible(true);
     part(_sceneBed, "pillow")->setMouseEnabled(false);
-    SoundManager::play(SOUND_PILLOW_MOVE);
+    play(SOUND_PILLOW_MOVE);
 }
 
 void Room5::liftBed(const Ref& bed, const Ref& lifted) {
     lifted->setVisible(true);
     bed->setMouseEnabled(false);
-    SoundManager::play(SOUND_BED_LIFT);
+    play(SOUND_BED_LIFT);
 }
 
 void Room5::onWheelClick(runtime::DisplayNode& wheel) {
     wheel.setRotation(wheel.rotation() + WHEEL_STEP);
-    SoundManager::play(SOUND_BUTTON);
+    play(SOUND_BUTTON);
     if (!Puzzles::areSpritesRotatedProperly(_chestWheels, WHEEL_COMBINATION)) return;
-    part(_sceneChest, "_drawer")->setVisible(true);
-    part(_sceneChest, "key")->setVisible(true);
-    SoundManager::play(SOUND_CHEST_OPEN);
+    show({part(_sceneChest, "_drawer"), part(_sceneChest, "key")});
+    play(SOUND_CHEST_OPEN);
     for (const Ref& w : _chestWheels) {
         w->setMouseEnabled(false);
         w->setChildrenMouseEnabled(false);
     }
+}
+
+std::vector<std::string> Room5::brokenInvariants() const {
+    // A key is in the room until it is found, and used once its padlock is gone.
+    auto key = [this](std::size_t i, const Ref& spot, bool found) {
+        return Whereabouts{_padlocks[i].key, spot->visible() || !found || !_padlocks[i].lock->visible()};
+    };
+    const bool shaftFilled = part(_sceneShaft, "_chestClose")->visible();
+    return lostItems(
+        {{_itemBucket,
+          part(_sceneMain, "bucket")->visible() || inventory().hasItem(_itemBucketFill) || shaftFilled},
+         {_itemGlass, part(_sceneMirror, "mirror")->mouseEnabled() || part(_sceneGrill, "_grateRemoved")->visible()},
+         key(0, part(_sceneBed, "key"), part(_sceneBed, "_pillowMoved")->visible()),
+         key(1, part(_sceneShaft, "key"), shaftFilled),
+         key(2, part(_sceneChest, "key"), part(_sceneChest, "_drawer")->visible())});
 }

@@ -7,12 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 
-class Room5 : public escapes::Room {
+class Room5 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room5";
-
     static constexpr const char* SOUND_BED_LIFT = "room5/sounds/SoundBedLift";
     static constexpr const char* SOUND_GRATE_REMOVE = "room5/sounds/SoundGrateRemove";
     static constexpr const char* SOUND_MIRROR_BREAK = "room5/sounds/SoundMirrorBreak";
@@ -30,6 +28,8 @@ public:
 
     Room5();
     ~Room5() override;
+
+    std::vector<std::string> brokenInvariants() const override;
 
 private:
     struct Padlock {
@@ -50,7 +50,6 @@ private:
     // The whole room ignores clicks until the sound has ended, then runs then().
     void waitForSound(const std::string& sound, std::function<void()> then = {});
     bool doorsOpen() const;
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneShaft;

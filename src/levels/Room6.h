@@ -8,13 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/Clip.h"
 
-class Room6 : public escapes::Room {
+class Room6 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room6";
-
     static constexpr const char* SOUND_THROW_SPEAR = "room6/sounds/SoundThrowSpear";
     static constexpr const char* SOUND_WALL_SMASH = "room6/sounds/SoundWallSmash";
     static constexpr const char* SOUND_ARROW = "room6/sounds/SoundArrow";
@@ -31,6 +29,8 @@ public:
     Room6();
     ~Room6() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onBowClick();
     void onBarrelTopClick();
@@ -39,7 +39,6 @@ private:
     void onWallClick();
     void onTargetClick(int index);
     bool targetsAreRight() const;
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneWall;
@@ -58,12 +57,12 @@ private:
     Ref _mainWall;
     Ref _mainBricks;
     // Wall of targets.
-    std::shared_ptr<runtime::Clip> _wall;
+    ClipRef _wall;
     std::vector<Ref> _targets;
     std::vector<Ref> _arrowsInTargets;
     // Bricks.
     Ref _bricks;
-    std::shared_ptr<runtime::Clip> _bricksClip;
+    ClipRef _bricksClip;
     Ref _hammerStick;
     // Barrel.
     Ref _barrelTop;

@@ -8,14 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/Clip.h"
 #include "runtime/Event.h"
 
-class Room7 : public escapes::Room {
+class Room7 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room7";
-
     static constexpr const char* SOUND_SAW = "room7/sounds/SoundSaw";
     static constexpr const char* SOUND_WOOD_PLACE_SOFT = "shared/sounds/SoundWoodPlaceSoft";
     static constexpr const char* SOUND_LIQUID_POUR = "shared/sounds/SoundLiquidPour";
@@ -37,9 +35,9 @@ public:
     Room7();
     ~Room7() override;
 
-private:
-    using ClipRef = std::shared_ptr<runtime::Clip>;
+    std::vector<std::string> brokenInvariants() const override;
 
+private:
     void onDoorClick();
     void onPictureClick(runtime::Event& e);
     void onStoneClick();
@@ -50,7 +48,6 @@ private:
     void onBarrelClick();
     void onFireplaceClick();
     void onBookBulgeClick();
-    bool isSelected(const Ref& item) const;
     // Frame-stepping lock: last frame wraps to the first.
     static void stepOn(const ClipRef& clip);
 

@@ -1,41 +1,13 @@
 #include "levels/Room8.h"
 
-#include <stdexcept>
-
-#include "art/ArtLibrary.h"
-#include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 #include "escapes/PuzzleWidget.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
-#include "platform/Services.h"
-#include "platform/TimerQueue.h"
 
-using escapes::Actions;
 using escapes::CodePuzzle;
 using escapes::PuzzleWidget;
 using escapes::RotationPuzzle;
-using escapes::SoundManager;
-using runtime::MouseEvent;
 
-namespace {
-
-using levels::Ref;
-using levels::onClick;
-using levels::hidden;
-
-const levels::LevelArt ART(8);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-
-Ref hiddenPart(const Ref& parent, const std::string& name) { return hidden(part(parent, name)); }
-
-}  // namespace
-
-Room8::Room8() {
-    setClassName(CLASS_NAME);
-
+Room8::Room8() : LevelRoom(8) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneExit = asset("scenes/SceneExit");
     _sceneLeftPaint = asset("scenes/SceneLeftPaint");
@@ -53,21 +25,16 @@ Room8::Room8() {
     _itemPaperZoom = asset("items/ItemPaperZoom");
     _itemKey = asset("items/ItemKey");
 
-    addScene(_sceneMain);
-    for (const Ref& view : {_sceneExit, _sceneLeftPaint, _scenePlants, _sceneRightPaint, _sceneTable, _sceneVase,
-                            _sceneMainPaint})
-        addScene(view, _sceneMain);
+    addScenes(_sceneMain,
+              {_sceneExit, _sceneLeftPaint, _scenePlants, _sceneRightPaint, _sceneTable, _sceneVase, _sceneMainPaint});
     // The safe is reached through the cut painting, and leads back to it.
     addScene(_sceneSafe, _sceneMainPaint);
-    setActiveScene(_sceneMain);
 
     // Main view: the ways to the close views, the exit, and the pictures of
     // states that the close views share with it.
-    const std::pair<const char*, Ref> ways[] = {{"plants", _scenePlants},         {"vase", _sceneVase},
-                                                {"paintingBottom", _sceneMainPaint}, {"leftPainting", _sceneLeftPaint},
-                                                {"rightPainting", _sceneRightPaint}, {"table", _sceneTable}};
-    for (const auto& [spot, scene] : ways)
-        part(_sceneMain, spot)->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, scene));
+    addWays(_sceneMain, {{"plants", _scenePlants}, {"vase", _sceneVase}, {"paintingBottom", _sceneMainPaint},
+                         {"leftPainting", _sceneLeftPaint}, {"rightPainting", _sceneRightPaint},
+                         {"table", _sceneTable}});
     onClick(part(_sceneMain, "exit"), [this] { onExitClick(); });
     for (const char* overlay : {"_leftPicComplete", "_rightPicComplete", "_plantMoved", "_vaseBroken",
                                 "_paintingBottomBroken", "_exitOpen"})
@@ -81,21 +48,18 @@ Room8::Room8() {
     // The stones in the floor: one handler for the three, told apart by the digit in the name.
     for (int i = 1; i <= 3; ++i) {
         Ref spot = part(_scenePlants, "plant" + std::to_string(i) + "Spot");
-        const runtime::DisplayNode* raw = spot.get();
-        spot->addEventListener(MouseEvent::CLICK, [this, raw](runtime::Event&) { onPlantSpotClick(*raw); });
+        onClick(spot, [this, raw = spot.get()] { onPlantSpotClick(*raw); });
     }
     part(_scenePlants, "_plant1Visible")->setVisible(true);
     hiddenPart(_scenePlants, "_plant2Visible");
     hiddenPart(_scenePlants, "_plant3Visible");
     hiddenPart(_scenePlants, "_holeOpen");
-    Ref statue = hiddenPart(_scenePlants, "statue");
-    statue->addEventListener(MouseEvent::CLICK, Actions::take(this, statue, _itemStatue));
+    takeWhenShown(_scenePlants, "statue", _itemStatue);
 
     // The vase, and the knife inside it.
     onClick(part(_sceneVase, "vaseHotspot"), [this] { onVaseClick(); });
     hiddenPart(_sceneVase, "_vaseBroken");
-    Ref knife = hiddenPart(_sceneVase, "knife");
-    knife->addEventListener(MouseEvent::CLICK, Actions::take(this, knife, _itemKnife));
+    takeWhenShown(_sceneVase, "knife", _itemKnife);
 
     // The lower painting, and the safe behind it.
     onClick(part(_sceneMainPaint, "painting"), [this] { onPaintingClick(); });
@@ -103,8 +67,7 @@ Room8::Room8() {
 
     // The table's lock box: the paper in its drawer.
     Ref hole = hiddenPart(_sceneTable, "_hole");
-    Ref paper = hiddenPart(_sceneTable, "paper");
-    paper->addEventListener(MouseEvent::CLICK, Actions::take(this, paper, _itemPaper, _itemPaperZoom, SOUND_PAPER));
+    Ref paper = takeWhenShown(_sceneTable, "paper", _itemPaper, _itemPaperZoom, SOUND_PAPER);
     _tablePuzzle = makeCodePuzzle(_sceneTable, SOUND_CHEST_OPEN);
     _tablePuzzle->addEventListener(PuzzleWidget::COMPLETE, [hole, paper](runtime::Event&) {
         hole->setVisible(true);
@@ -113,8 +76,7 @@ Room8::Room8() {
 
     // The safe: the key on its shelf.
     Ref safeOpen = hiddenPart(_sceneSafe, "_safeOpen");
-    Ref key = hiddenPart(_sceneSafe, "key");
-    key->addEventListener(MouseEvent::CLICK, Actions::take(this, key, _itemKey));
+    Ref key = takeWhenShown(_sceneSafe, "key", _itemKey);
     _safePuzzle = makeCodePuzzle(_sceneSafe, SOUND_SAFE_OPEN);
     _safePuzzle->addEventListener(PuzzleWidget::COMPLETE, [safeOpen, key](runtime::Event&) {
         safeOpen->setVisible(true);
@@ -127,7 +89,8 @@ Room8::Room8() {
     _leftPicturePuzzle->setChildrenToIgnore({0, 2});
     _leftPicturePuzzle->shuffleRotations();
     _leftPictureListener = _leftPicturePuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) {
-        onPictureComplete(*_leftPicturePuzzle, _leftPictureListener, _sceneLeftPaint, part(_sceneMain, "_leftPicComplete"));
+        onPictureComplete(*_leftPicturePuzzle, _leftPictureListener, _sceneLeftPaint,
+                          part(_sceneMain, "_leftPicComplete"));
     });
     _rightPicturePuzzle = makePicturePuzzle(_sceneRightPaint);
     _rightPicturePuzzle->shuffleRotations();
@@ -153,8 +116,6 @@ std::shared_ptr<CodePuzzle> Room8::makeCodePuzzle(const Ref& scene, const std::s
     return puzzle;
 }
 
-bool Room8::isSelected(const Ref& item) const { return item && inventory().selectedItem() == item; }
-
 void Room8::onExitClick() {
     if (part(_sceneMain, "_exitOpen")->visible()) {
         finishRoom();
@@ -164,14 +125,10 @@ void Room8::onExitClick() {
 }
 
 void Room8::onLockClick() {
-    if (!isSelected(_itemKey)) return;
-    inventory().removeSelectedItem();
-    part(_sceneExit, "_key")->setVisible(true);
-    part(_sceneMain, "_exitOpen")->setVisible(true);
-    SoundManager::play(SOUND_DOORS_OPEN);
-    // The timer may outlive the room (finished, or a test torn down): it then does nothing.
-    platform::services().timers->setTimeout(
-        DOOR_OPEN_DELAY_MS, runtime::whileAlive(shared_from_this(), [this] { setActiveScene(_sceneMain); }));
+    if (!useSelected(_itemKey)) return;
+    show({part(_sceneExit, "_key"), part(_sceneMain, "_exitOpen")});
+    play(SOUND_DOORS_OPEN);
+    after(DOOR_OPEN_DELAY_MS, [this] { setActiveScene(_sceneMain); });
 }
 
 void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
@@ -181,11 +138,10 @@ void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
     Ref plantHere = part(_scenePlants, std::string("_plant") + name[5] + "Visible");
     Ref mainPlant = part(_sceneMain, "plant");
 
-    if (isSelected(_itemPlant)) {
-        inventory().removeSelectedItem();
+    if (useSelected(_itemPlant)) {
         plantHere->setVisible(true);
         mainPlant->setVisible(true);
-        SoundManager::play(SOUND_PUT_GLASS_HEAVY);
+        play(SOUND_PUT_GLASS_HEAVY);
     } else if (plantHere->visible()) {
         inventory().addItem(_itemPlant);
         plantHere->setVisible(false);
@@ -195,37 +151,30 @@ void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
     if (!part(_scenePlants, "_plant3Visible")->visible()) return;
     // The fern's weight on the third stone opens the niche beside it, for good.
     for (int i = 1; i <= 3; ++i) part(_scenePlants, "plant" + std::to_string(i) + "Spot")->setMouseEnabled(false);
-    part(_scenePlants, "_holeOpen")->setVisible(true);
-    part(_scenePlants, "statue")->setVisible(true);
-    part(_sceneMain, "_plantMoved")->setVisible(true);
+    show({part(_scenePlants, "_holeOpen"), part(_scenePlants, "statue"), part(_sceneMain, "_plantMoved")});
     mainPlant->setVisible(false);
-    SoundManager::play(SOUND_STONE_DRAWER);
+    play(SOUND_STONE_DRAWER);
 }
 
 void Room8::onVaseClick() {
-    if (!isSelected(_itemStatue)) return;
-    inventory().removeSelectedItem();
+    if (!useSelected(_itemStatue)) return;
     part(_sceneVase, "vaseHotspot")->setMouseEnabled(false);
     part(_sceneVase, "_vaseStart")->setVisible(false);
-    part(_sceneVase, "_vaseBroken")->setVisible(true);
-    part(_sceneVase, "knife")->setVisible(true);
-    part(_sceneMain, "_vaseBroken")->setVisible(true);
-    SoundManager::play(SOUND_GLASS_BREAK);
+    show({part(_sceneVase, "_vaseBroken"), part(_sceneVase, "knife"), part(_sceneMain, "_vaseBroken")});
+    play(SOUND_GLASS_BREAK);
 }
 
 void Room8::onPaintingClick() {
-    if (isSelected(_itemKnife)) {
-        inventory().removeSelectedItem();
+    if (useSelected(_itemKnife)) {
         // The canvas shows the cut only once the blade has gone through.
-        SoundManager::play(SOUND_PAPER_CUT, runtime::whileAlive(shared_from_this(), [this] { onPaintingCut(); }));
+        play(SOUND_PAPER_CUT, [this] { onPaintingCut(); });
         return;
     }
     if (part(_sceneMainPaint, "_pictureDestroyed")->visible()) setActiveScene(_sceneSafe);
 }
 
 void Room8::onPaintingCut() {
-    part(_sceneMain, "_paintingBottomBroken")->setVisible(true);
-    part(_sceneMainPaint, "_pictureDestroyed")->setVisible(true);
+    show({part(_sceneMain, "_paintingBottomBroken"), part(_sceneMainPaint, "_pictureDestroyed")});
 }
 
 void Room8::onPictureComplete(RotationPuzzle& puzzle, runtime::ListenerRef& listener, const Ref& scene,
@@ -237,4 +186,19 @@ void Room8::onPictureComplete(RotationPuzzle& puzzle, runtime::ListenerRef& list
         node->setX(node->x() + PICTURE_SLIDE);
     }
     mainOverlay->setVisible(true);
+}
+
+std::vector<std::string> Room8::brokenInvariants() const {
+    bool plantPlaced = false;
+    for (const char* name : {"_plant1Visible", "_plant2Visible", "_plant3Visible"})
+        plantPlaced = plantPlaced || part(_scenePlants, name)->visible();
+    const bool vaseBroken = part(_sceneVase, "_vaseBroken")->visible();
+    const bool safeOpen = part(_sceneSafe, "_safeOpen")->visible();
+    return lostItems({{_itemPlant, plantPlaced},
+                      {_itemStatue, part(_scenePlants, "statue")->visible() ||
+                                        !part(_scenePlants, "_holeOpen")->visible() || vaseBroken},
+                      {_itemKnife, part(_sceneVase, "knife")->visible() || !vaseBroken ||
+                                       part(_sceneMainPaint, "_pictureDestroyed")->visible()},
+                      {_itemKey, part(_sceneSafe, "key")->visible() || !safeOpen ||
+                                     part(_sceneMain, "_exitOpen")->visible()}});
 }

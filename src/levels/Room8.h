@@ -10,14 +10,12 @@
 #include <string>
 
 #include "escapes/CodePuzzle.h"
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "escapes/RotationPuzzle.h"
 #include "runtime/Event.h"
 
-class Room8 : public escapes::Room {
+class Room8 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room8";
-
     static constexpr const char* SOUND_BUTTON = "shared/sounds/SoundButton";
     static constexpr const char* SOUND_PAINTING_REMOVE = "shared/sounds/SoundPaintingRemove";
     static constexpr const char* SOUND_CHEST_OPEN = "shared/sounds/SoundChestOpen";
@@ -37,6 +35,8 @@ public:
     Room8();
     ~Room8() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onExitClick();
     void onLockClick();
@@ -49,7 +49,6 @@ private:
 
     std::shared_ptr<escapes::RotationPuzzle> makePicturePuzzle(const Ref& scene);
     std::shared_ptr<escapes::CodePuzzle> makeCodePuzzle(const Ref& scene, const std::string& completeSound);
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneExit;

@@ -1,34 +1,13 @@
 #include "levels/Room9.h"
 
-#include <string>
-
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 #include "escapes/Puzzles.h"
-#include "escapes/SoundManager.h"
-#include "levels/LevelArt.h"
 
 using escapes::Actions;
 using escapes::Puzzles;
-using escapes::SoundManager;
-using runtime::MouseEvent;
 
-namespace {
-
-using levels::hidden;
-using levels::onClick;
-using levels::Ref;
-
-const levels::LevelArt ART(9);
-
-Ref asset(const std::string& groupAndClass) { return ART.asset(groupAndClass); }
-Ref part(const Ref& parent, const std::string& name) { return ART.part(parent, name); }
-
-}  // namespace
-
-Room9::Room9() {
-    setClassName(CLASS_NAME);
-
+Room9::Room9() : LevelRoom(9) {
     _sceneMain = asset("scenes/SceneMain");
     _sceneBall = asset("scenes/SceneBall");
     _sceneKeyhole = asset("scenes/SceneKeyhole");
@@ -50,169 +29,137 @@ Room9::Room9() {
     _itemBook3Zoom = asset("items/ItemBook3Zoom");
     _itemParchmentZoom = asset("items/ItemParchmentZoom");
 
-    addScene(_sceneMain);
-    for (const Ref& scene :
-         {_sceneBall, _sceneKeyhole, _sceneRightShelf, _sceneStraightShelf, _sceneWindow, _sceneTable})
-        addScene(scene, _sceneMain);
-    setActiveScene(_sceneMain);
+    addScenes(_sceneMain,
+              {_sceneBall, _sceneKeyhole, _sceneRightShelf, _sceneStraightShelf, _sceneWindow, _sceneTable});
 
     // Main view.
-    Ref mainBall = part(_sceneMain, "ball");
-    mainBall->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneBall));
-    part(_sceneMain, "rightShelf")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneRightShelf));
-    part(_sceneMain, "straightShelf")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneStraightShelf));
-    part(_sceneMain, "window")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneWindow));
-    part(_sceneMain, "keyhole")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneKeyhole));
-    part(_sceneMain, "table")->addEventListener(MouseEvent::CLICK, Actions::moveTo(this, _sceneTable));
-    _leftShelf = part(_sceneMain, "leftShelf");
-    onClick(_leftShelf, [this] { onLeftShelfClick(); });
-    _box = part(_sceneMain, "box");
-    _box->addEventListener(MouseEvent::CLICK, Actions::zoomTo(_sceneShelfChest, false));
-    _box->setMouseEnabled(false);
-    _doors = part(_sceneMain, "doors");
-    onClick(_doors, [this] { finishRoom(); });
-    _doors->setMouseEnabled(false);
-    Ref mainBallPicture = part(_sceneMain, "_ball");
-    _wallOpen = hidden(part(_sceneMain, "_wallOpen"));
-    _ballLight = hidden(part(_sceneMain, "_ballLight"));
+    addWays(_sceneMain, {{"ball", _sceneBall}, {"rightShelf", _sceneRightShelf}, {"straightShelf", _sceneStraightShelf},
+                         {"window", _sceneWindow}, {"keyhole", _sceneKeyhole}, {"table", _sceneTable}});
+    _leftShelf = onClick(part(_sceneMain, "leftShelf"), [this] { onLeftShelfClick(); });
+    _box = inert(part(_sceneMain, "box"));
+    zoomOnClick(_box, _sceneShelfChest, false);
+    _doors = inert(onClick(part(_sceneMain, "doors"), [this] { finishRoom(); }));
+    _wallOpen = hiddenPart(_sceneMain, "_wallOpen");
+    _ballLight = hiddenPart(_sceneMain, "_ballLight");
 
     // The ball, close up: taking it also takes it off the floor of the main view.
-    Ref ball = part(_sceneBall, "ball");
-    ball->addEventListener(MouseEvent::CLICK, Actions::take(this, {ball, mainBallPicture, mainBall}, _itemBall));
+    take(part(_sceneBall, "ball"), _itemBall, {part(_sceneMain, "_ball"), part(_sceneMain, "ball")});
 
     // Keyhole.
-    _keyhole = part(_sceneKeyhole, "keyhole");
-    onClick(_keyhole, [this] { onKeyholeClick(); });
-    _keyInLock = hidden(part(_sceneKeyhole, "_key"));
+    _keyhole = onClick(part(_sceneKeyhole, "keyhole"), [this] { onKeyholeClick(); });
+    _keyInLock = hiddenPart(_sceneKeyhole, "_key");
 
     // Right shelf: the cupboard opens on the disk; the blue book stands beside it.
-    _shelf = part(_sceneRightShelf, "shelf");
-    onClick(_shelf, [this] { onShelfClick(); });
-    _shelfOpen = hidden(part(_sceneRightShelf, "_shelfOpen"));
-    _disk = hidden(part(_sceneRightShelf, "disk"));
-    _disk->addEventListener(MouseEvent::CLICK, Actions::take(this, _disk, _itemDisk));
-    Ref book2 = part(_sceneRightShelf, "book");
-    book2->addEventListener(MouseEvent::CLICK, Actions::take(this, book2, _itemBook2, _itemBook2Zoom, SOUND_PAPER));
+    _shelf = onClick(part(_sceneRightShelf, "shelf"), [this] { onShelfClick(); });
+    _shelfOpen = hiddenPart(_sceneRightShelf, "_shelfOpen");
+    _disk = takeWhenShown(_sceneRightShelf, "disk", _itemDisk);
+    take(part(_sceneRightShelf, "book"), _itemBook2, {}, _itemBook2Zoom, SOUND_PAPER);
 
     // Straight shelf.
-    Ref book3 = part(_sceneStraightShelf, "book");
-    book3->addEventListener(MouseEvent::CLICK, Actions::take(this, book3, _itemBook3, _itemBook3Zoom, SOUND_PAPER));
+    take(part(_sceneStraightShelf, "book"), _itemBook3, {}, _itemBook3Zoom, SOUND_PAPER);
 
     // Window: the four stars, collected in order with the ball.
-    _stars = part(_sceneWindow, "stars");
-    onClick(_stars, [this] { onStarsClick(); });
-    for (int i = 1; i <= STAR_COUNT; ++i) _starNodes.push_back(part(_stars, "_s" + std::to_string(i)));
+    _stars = onClick(part(_sceneWindow, "stars"), [this] { onStarsClick(); });
+    _starNodes = numberedParts(_stars, "_s", STAR_COUNT);
 
     // Table: the disk opens the lid over the wheel lock.
-    _hole = part(_sceneTable, "hole");
-    onClick(_hole, [this] { onHoleClick(); });
-    _tableOpen = hidden(part(_sceneTable, "_tableOpen"));
-    _chest = part(_sceneTable, "chest");
-    _chest->addEventListener(MouseEvent::CLICK, Actions::zoomTo(_sceneInTablePuzzle, false));
-    _chest->setMouseEnabled(false);
+    _hole = onClick(part(_sceneTable, "hole"), [this] { onHoleClick(); });
+    _tableOpen = hiddenPart(_sceneTable, "_tableOpen");
+    _chest = inert(part(_sceneTable, "chest"));
+    zoomOnClick(_chest, _sceneInTablePuzzle, false);
 
     // The box: 24 stones, all dark; they stay live after the box has opened.
-    for (int i = 1; i <= PUZZLE_BUTTON_COUNT; ++i) {
-        Ref button = part(_sceneShelfChest, "p" + std::to_string(i));
-        button->setAlpha(0);
-        runtime::DisplayNode* raw = button.get();
-        onClick(button, [this, raw] { onPuzzleButtonClick(*raw); });
-        _puzzleButtons.push_back(button);
-    }
-    _chestOpen = hidden(part(_sceneShelfChest, "_chestOpen"));
-    _key = hidden(part(_sceneShelfChest, "key"));
-    _key->addEventListener(MouseEvent::CLICK, Actions::take(this, _key, _itemKey));
+    _puzzleButtons = alphaButtons(_sceneShelfChest, "p", PUZZLE_BUTTON_COUNT,
+                                  [this](runtime::DisplayNode& b) { onPuzzleButtonClick(b); });
+    _chestOpen = hiddenPart(_sceneShelfChest, "_chestOpen");
+    _key = takeWhenShown(_sceneShelfChest, "key", _itemKey);
 
     // The wheel lock in the table.
-    for (int i = 1; i <= PUZZLE_NUMBER_COUNT; ++i) {
-        auto number = ART.clipPart(_sceneInTablePuzzle, "number" + std::to_string(i));
-        runtime::Clip* raw = number.get();
-        onClick(number, [this, raw] { onPuzzleNumberClick(*raw); });
-        _puzzleNumbers.push_back(number);
-    }
-    _drawer = hidden(part(_sceneInTablePuzzle, "_drawer"));
-    _parchment = hidden(part(_sceneInTablePuzzle, "parchment"));
-    _parchment->addEventListener(MouseEvent::CLICK,
-                                 Actions::take(this, _parchment, _itemParchment, _itemParchmentZoom, SOUND_PAPER));
+    _puzzleNumbers = numberedClips(_sceneInTablePuzzle, "number", PUZZLE_NUMBER_COUNT);
+    onEachClick(_puzzleNumbers, [this](std::size_t i) { onPuzzleNumberClick(*_puzzleNumbers[i]); });
+    _drawer = hiddenPart(_sceneInTablePuzzle, "_drawer");
+    _parchment = takeWhenShown(_sceneInTablePuzzle, "parchment", _itemParchment, _itemParchmentZoom, SOUND_PAPER);
 }
 
 Room9::~Room9() = default;
-
-bool Room9::isSelected(const Ref& item) const { return inventory().selectedItem() == item; }
 
 void Room9::onStarsClick() {
     if (!isSelected(_itemBall)) return;
     for (int i = 0; i < STAR_COUNT; ++i) {
         if (!_starNodes[i]->visible()) continue;
         _starNodes[i]->setVisible(false);
-        SoundManager::play(SOUND_STAR_COLLECT);
+        play(SOUND_STAR_COLLECT);
         if (i == STAR_COUNT - 1) {
             _stars->setMouseEnabled(false);
             inventory().removeItem(_itemBall);
             inventory().addItem(_itemBallStairs);
-            SoundManager::play(SOUND_MAGIC);
+            play(SOUND_MAGIC);
         }
         return;
     }
 }
 
 void Room9::onLeftShelfClick() {
-    if (!isSelected(_itemBallStairs)) return;
-    inventory().removeItem(_itemBallStairs);
+    if (!useSelected(_itemBallStairs)) return;
     _ballLight->setVisible(true);
     _leftShelf->setMouseEnabled(false);
     _box->setMouseEnabled(true);
-    SoundManager::play(SOUND_PUT_GLASS_HEAVY);
+    play(SOUND_PUT_GLASS_HEAVY);
 }
 
 void Room9::onPuzzleButtonClick(runtime::DisplayNode& button) {
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
     if (!Puzzles::areSpecificSpritesVisible(_puzzleButtons, PUZZLE_BUTTON_SOLUTION, true)) {
-        SoundManager::play(SOUND_STONE_BUTTON);
+        play(SOUND_STONE_BUTTON);
         return;
     }
-    _chestOpen->setVisible(true);
-    _key->setVisible(true);
-    SoundManager::play(SOUND_STONE_BUTTON, [] { SoundManager::play(SOUND_STONE_DRAWER); });
+    show({_chestOpen, _key});
+    play(SOUND_STONE_BUTTON, [this] { play(SOUND_STONE_DRAWER); });
 }
 
 void Room9::onPuzzleNumberClick(runtime::Clip& number) {
     number.nextFrame();
     if (!Actions::isRightCombination(_puzzleNumbers)) {
-        SoundManager::play(SOUND_BUTTON);
+        play(SOUND_BUTTON);
         return;
     }
     for (const auto& n : _puzzleNumbers) n->setMouseEnabled(false);
-    _drawer->setVisible(true);
-    _parchment->setVisible(true);
-    SoundManager::play(SOUND_BUTTON, [] { SoundManager::play(SOUND_CHEST_OPEN); });
+    show({_drawer, _parchment});
+    play(SOUND_BUTTON, [this] { play(SOUND_CHEST_OPEN); });
 }
 
 void Room9::onKeyholeClick() {
-    if (!isSelected(_itemKey)) return;
-    inventory().removeItem(_itemKey);
-    _keyInLock->setVisible(true);
-    _wallOpen->setVisible(true);
+    if (!useSelected(_itemKey)) return;
+    show({_keyInLock, _wallOpen});
     _doors->setMouseEnabled(true);
-    // The unlock sound may finish after the room is gone: the callback then does nothing.
-    SoundManager::play(SOUND_PADLOCK_UNLOCK, runtime::whileAlive(shared_from_this(), [this] {
-                           SoundManager::play(SOUND_CLOSET_MOVE);
-                           setActiveScene(_sceneMain);
-                       }));
+    play(SOUND_PADLOCK_UNLOCK, [this] {
+        play(SOUND_CLOSET_MOVE);
+        setActiveScene(_sceneMain);
+    });
 }
 
 void Room9::onShelfClick() {
-    _shelfOpen->setVisible(true);
-    _disk->setVisible(true);
+    show({_shelfOpen, _disk});
     _shelf->setMouseEnabled(false);
-    SoundManager::play(SOUND_CLOSET_OPEN);
+    play(SOUND_CLOSET_OPEN);
 }
 
 void Room9::onHoleClick() {
-    if (!isSelected(_itemDisk)) return;
-    inventory().removeItem(_itemDisk);
+    if (!useSelected(_itemDisk)) return;
     _hole->setMouseEnabled(false);
     _chest->setMouseEnabled(true);
     _tableOpen->setVisible(true);
-    SoundManager::play(SOUND_WOOD_OPEN);
+    play(SOUND_WOOD_OPEN);
+}
+
+// The wheel lock in the table is left out: its numbers never wrap, so one
+// stepped past its right frame keeps the drawer shut for good, as the level
+// means; the parchment inside is only a clue, so the room stays solvable.
+std::vector<std::string> Room9::brokenInvariants() const {
+    // The ball becomes the star ball with the last star, which is used up on the shelf.
+    const bool starsTaken = !_stars->mouseEnabled();
+    return lostItems({{_itemBall, part(_sceneBall, "ball")->visible() || starsTaken},
+                      {_itemBallStairs, !starsTaken || _ballLight->visible()},
+                      {_itemDisk, _disk->visible() || !_shelfOpen->visible() || _tableOpen->visible()},
+                      {_itemKey, _key->visible() || !_chestOpen->visible() || _keyInLock->visible()}});
 }

@@ -7,13 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "escapes/Room.h"
+#include "escapes/LevelRoom.h"
 #include "runtime/Clip.h"
 
-class Room9 : public escapes::Room {
+class Room9 : public escapes::LevelRoom {
 public:
-    static constexpr const char* CLASS_NAME = "Room9";
-
     static constexpr const char* SOUND_STAR_COLLECT = "room9/sounds/SoundStarCollect";
     static constexpr const char* SOUND_CLOSET_MOVE = "room9/sounds/SoundClosetMove";
     static constexpr const char* SOUND_MAGIC = "shared/sounds/SoundMagic";
@@ -36,6 +34,8 @@ public:
     Room9();
     ~Room9() override;
 
+    std::vector<std::string> brokenInvariants() const override;
+
 private:
     void onStarsClick();
     void onLeftShelfClick();
@@ -44,8 +44,6 @@ private:
     void onKeyholeClick();
     void onShelfClick();
     void onHoleClick();
-
-    bool isSelected(const Ref& item) const;
 
     Ref _sceneMain;
     Ref _sceneBall;
@@ -82,7 +80,7 @@ private:
     Ref _tableOpen;
     Ref _chest;
     // Table lock.
-    std::vector<std::shared_ptr<runtime::Clip>> _puzzleNumbers;
+    std::vector<ClipRef> _puzzleNumbers;
     Ref _drawer;
     Ref _parchment;
 

@@ -5,6 +5,7 @@
 #include "app/CreateRoom.h"
 #include "app/HeadlessGame.h"
 #include "escapes/Inventory.h"
+#include "escapes/LevelRoom.h"
 #include "escapes/Room.h"
 #include "escapes/SubstitutionPuzzle.h"
 #include "runtime/Shape.h"
@@ -42,6 +43,21 @@ public:
     std::shared_ptr<DisplayNode> _key;
 };
 
+// A level whose one door, once knocked, loses the key it needs.
+class FragileLevel : public escapes::LevelRoom {
+public:
+    FragileLevel() : LevelRoom(1) {
+        auto main = box("main", {0, 0, 690, 405}, "room1/scenes/SceneMain");
+        addScene(main);
+        onClick(main->addChild(box("door", {0, 0, 690, 405})), [this] { _knocked = true; });
+    }
+    std::vector<std::string> brokenInvariants() const override {
+        if (!_knocked) return {};
+        return {"the key fell down the well"};
+    }
+    bool _knocked = false;
+};
+
 struct ScenarioRoomTest : ::testing::Test {
     void SetUp() override { CreateRoom::registerRoom("Room1", CreateRoom::constructorFor<TrialRoom>()); }
     void TearDown() override { CreateRoom::unregisterRoom("Room1"); }
@@ -71,4 +87,11 @@ TEST_F(ScenarioRoomTest, FinishRoomAnnouncesOnce) {
     EXPECT_EQ(r.message, "line 2: expect room-finished: the room announced \"roomFinished\" 0 times");
     r = run("start level 17\n");
     EXPECT_EQ(r.message.rfind("line 1: start level 17: level 17 is not built yet", 0), 0u) << r.message;
+}
+
+TEST_F(ScenarioRoomTest, MonkeyFailsWithTheLevelAndTheInvariantItBroke) {
+    CreateRoom::registerRoom("Room1", CreateRoom::constructorFor<FragileLevel>());
+    app::ScenarioResult r = run("start level 1\nmonkey 50 seed 2\n");
+    EXPECT_EQ(r.failedLine, 2) << r.message;
+    EXPECT_NE(r.message.find("Room1 is unsolvable: the key fell down the well"), std::string::npos) << r.message;
 }

@@ -72,15 +72,33 @@ TEST_F(ActionsTest, TakeHidesEverySpotBeforeAddingTheItem) {
     EXPECT_EQ(soundsStarted(), std::vector<std::string>{PICK_UP});
     EXPECT_TRUE(checked);
 
-    // Shown again by the level and clicked: hidden again, the item not added twice.
-    spot->setVisible(true);
-    click(spot);
-    EXPECT_FALSE(spot->visible());
-    EXPECT_EQ(room->inventory().items().size(), 1u);
-    EXPECT_TRUE(soundsStarted().empty());
-
     clickSlot(0);
     EXPECT_EQ(soundsStarted(), (std::vector<std::string>{SELECT, "shared/sounds/SoundPaper"}));
+}
+
+// A spot shown again while its item is held (the level gave the item back some
+// other way) stays in the room: hiding it would lose the object for good.
+TEST_F(ActionsTest, TakeOfAnItemHeldAlreadyLeavesTheSpot) {
+    auto spot = main->addChild(box("stone", 10, 10, 50, 50));
+    auto picture = desk->addChild(box("_stone", 10, 10, 50, 50));
+    room->findAndEnableInteractive(main);
+    auto item = box("itemStone", 0, 0, 40, 40);
+    spot->addEventListener(runtime::MouseEvent::CLICK, Actions::take(room.get(), {spot, picture}, item));
+    room->inventory().addItem(item);
+    soundsStarted();
+
+    click(spot);
+    EXPECT_TRUE(spot->visible());
+    EXPECT_TRUE(picture->visible());
+    EXPECT_EQ(room->inventory().items(), std::vector<Ref>{item});
+    EXPECT_TRUE(soundsStarted().empty());
+
+    // Once the item has left the inventory the spot takes it as usual.
+    room->inventory().removeItem(item);
+    click(spot);
+    EXPECT_FALSE(spot->visible());
+    EXPECT_FALSE(picture->visible());
+    EXPECT_TRUE(room->inventory().hasItem(item));
 }
 
 TEST_F(ActionsTest, TakeWithOneSpotOrNone) {

@@ -1,0 +1,151 @@
+#include "escapes/LevelRoom.h"
+
+#include <stdexcept>
+
+#include "art/ArtLibrary.h"
+#include "escapes/Actions.h"
+#include "escapes/Inventory.h"
+#include "escapes/ModalManager.h"
+#include "escapes/SoundManager.h"
+#include "platform/Services.h"
+#include "platform/TimerQueue.h"
+
+namespace escapes {
+
+LevelRoom::LevelRoom(int level) : _level(level), _namespace("room" + std::to_string(level)) {
+    setClassName("Room" + std::to_string(level));
+}
+
+LevelRoom::~LevelRoom() = default;
+
+LevelRoom::Ref LevelRoom::asset(const std::string& groupAndClass) const {
+    return art::ArtLibrary::create(_namespace + "/" + groupAndClass);
+}
+
+LevelRoom::Ref LevelRoom::part(const Ref& parent, const std::string& name) const {
+    Ref child = parent->childByName(name);
+    if (!child)
+        throw std::runtime_error(className() + ": " + parent->className() + " has no child named \"" + name + "\"");
+    return child;
+}
+
+LevelRoom::ClipRef LevelRoom::clip(const Ref& parent, const std::string& name) const {
+    auto found = std::dynamic_pointer_cast<runtime::Clip>(part(parent, name));
+    if (!found) throw std::runtime_error(className() + ": " + parent->className() + "/" + name + " is not a clip");
+    return found;
+}
+
+std::vector<LevelRoom::Ref> LevelRoom::numberedParts(const Ref& parent, const std::string& prefix, int count,
+                                                     int first) const {
+    std::vector<Ref> nodes;
+    for (int i = first; i < first + count; ++i) nodes.push_back(part(parent, prefix + std::to_string(i)));
+    return nodes;
+}
+
+std::vector<LevelRoom::ClipRef> LevelRoom::numberedClips(const Ref& parent, const std::string& prefix, int count,
+                                                         int first) const {
+    std::vector<ClipRef> clips;
+    for (int i = first; i < first + count; ++i) clips.push_back(clip(parent, prefix + std::to_string(i)));
+    return clips;
+}
+
+std::vector<LevelRoom::Ref> LevelRoom::alphaButtons(const Ref& parent, const std::string& prefix, int count,
+                                                    std::function<void(runtime::DisplayNode&)> onPress) const {
+    std::vector<Ref> buttons = numberedParts(parent, prefix, count);
+    for (const Ref& button : buttons) {
+        button->setAlpha(0);
+        runtime::DisplayNode* raw = button.get();  // the node owns its handler
+        onClick(button, [onPress, raw] { onPress(*raw); });
+    }
+    return buttons;
+}
+
+LevelRoom::Ref LevelRoom::hidden(Ref node) {
+    node->setVisible(false);
+    return node;
+}
+
+LevelRoom::Ref LevelRoom::inert(Ref node) {
+    node->setMouseEnabled(false);
+    return node;
+}
+
+void LevelRoom::addScenes(const Ref& main, std::initializer_list<Ref> views) {
+    addScene(main);
+    for (const Ref& view : views) addScene(view, main);
+    setActiveScene(main);
+}
+
+void LevelRoom::addWays(const Ref& from, std::initializer_list<Way> ways) {
+    for (const Way& way : ways) goTo(part(from, way.spot), way.scene);
+}
+
+void LevelRoom::goTo(const Ref& node, const Ref& scene) {
+    node->addEventListener(runtime::MouseEvent::CLICK, Actions::moveTo(this, scene));
+}
+
+void LevelRoom::take(const Ref& node, const Ref& item, std::initializer_list<Ref> alsoHide, const Ref& zoomView,
+                     const std::string& sound) {
+    std::vector<Ref> spots{node};
+    spots.insert(spots.end(), alsoHide.begin(), alsoHide.end());
+    node->addEventListener(runtime::MouseEvent::CLICK, Actions::take(this, spots, item, zoomView, sound));
+}
+
+LevelRoom::Ref LevelRoom::takeWhenShown(const Ref& parent, const std::string& name, const Ref& item,
+                                        const Ref& zoomView, const std::string& sound) {
+    Ref node = hiddenPart(parent, name);
+    take(node, item, {}, zoomView, sound);
+    return node;
+}
+
+void LevelRoom::zoomOnClick(const Ref& node, const Ref& view, bool center) {
+    node->addEventListener(runtime::MouseEvent::CLICK, Actions::zoomTo(view, center));
+}
+
+bool LevelRoom::isSelected(const Ref& item) const { return item && inventory().selectedItem() == item; }
+
+bool LevelRoom::useSelected(const Ref& item) {
+    if (!isSelected(item)) return false;
+    inventory().removeItem(item);
+    return true;
+}
+
+std::vector<std::string> LevelRoom::lostItems(std::initializer_list<Whereabouts> items) const {
+    std::vector<std::string> lost;
+    for (const Whereabouts& w : items)
+        if (!w.inRoomOrUsed && !inventory().hasItem(w.item))
+            lost.push_back(w.item->shortClassName() + " is lost: not held, not in the room, not used");
+    return lost;
+}
+
+std::vector<std::string> LevelRoom::checkSolvable() const {
+    if (_stepsToCome > 0) return {};
+    return brokenInvariants();
+}
+
+std::function<void()> LevelRoom::deferred(std::function<void()> fn) {
+    ++_stepsToCome;
+    return runtime::whileAlive(shared_from_this(), [this, fn = std::move(fn)] {
+        --_stepsToCome;
+        fn();
+    });
+}
+
+void LevelRoom::play(const std::string& sound, std::function<void()> onEnd) {
+    if (onEnd)
+        SoundManager::play(sound, deferred(std::move(onEnd)));
+    else
+        SoundManager::play(sound);
+}
+
+void LevelRoom::after(double ms, std::function<void()> fn) {
+    platform::services().timers->setTimeout(ms, deferred(std::move(fn)));
+}
+
+void LevelRoom::showModal(const Ref& view, bool center, std::function<void()> onHide) {
+    ModalManager::show(view, center, std::move(onHide));
+}
+
+void LevelRoom::hideModal() { ModalManager::hide(); }
+
+}  // namespace escapes
