@@ -81,6 +81,11 @@ std::shared_ptr<escapes::Room> LevelFlow::enterLevel(int level, DisplayNode& con
 bool LevelFlow::isBuilt(int level) { return CreateRoom::isRegistered(CreateRoom::className(level)); }
 
 void LevelFlow::roomFinished(int level, DisplayNode& container) {
+    // What lay over the finished level (the in-game options, the walkthrough
+    // offer, screens opened from them) goes with it, and so do their stack entries.
+    while (container.numChildren() > 0) container.removeChildAt(container.numChildren() - 1);
+    menuAssets::MenuStack::removeFrom(menuAssets::OptionsIngame::CLASS_NAME);
+
     Save::makeAvailable(level + 1);
     Save::makeFinished(level);
     Save::save();

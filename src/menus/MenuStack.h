@@ -23,6 +23,11 @@ public:
     // top entry and returns it. Otherwise returns none.
     static std::optional<std::string> shift();
 
+    // Drops the topmost entry of `kind` and every entry above it; nothing when
+    // the stack holds none. An overlay over a running level leaves the stack
+    // this way, so no Back ever builds it again over a level that is gone.
+    static void removeFrom(const std::string& kind);
+
     static const std::vector<std::string>& stack() { return _stack; }
     static void clear() { _stack.clear(); }
 

@@ -38,9 +38,12 @@ Options::Options(bool ingame, const std::string& kind) : MenuScreen(kind, ART_CL
     button("howToPlay", [this] { replaceWith(std::string("Help")); });
     button("walkthroughs", [this] { replaceWith(std::string("WalkthroughsInstantiator")); });
     button("back", [this] {
-        if (_ingame)
-            close();  // the level beneath plays on; the stack keeps its OptionsIngame entry
-        else
+        if (_ingame) {
+            // The level beneath plays on. An overlay is not a screen Back goes to:
+            // its entry leaves with it, so no later Back rebuilds it over no level.
+            MenuStack::removeFrom(OptionsIngame::CLASS_NAME);
+            close();
+        } else
             back();
     });
 }
@@ -56,8 +59,10 @@ void Options::showSwitches() {
 void Options::mainMenu() {
     DisplayNode* container = parent();
     if (!container) return;
-    // The level beneath is not used again: the title screen replaces everything.
+    // The level beneath is not used again: the title screen replaces everything
+    // and the menus start afresh, as when the game starts.
     Ref keep = shared_from_this();
+    MenuStack::clear();
     container->addChild(std::make_shared<Cover>());
     while (container->numChildren() > 1) container->removeChildAt(0);
 }
