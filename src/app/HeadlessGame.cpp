@@ -152,6 +152,7 @@ std::vector<std::string> HeadlessGame::openedLinks() const {
 void HeadlessGame::setTarget(const std::string& target) {
     if (started()) throw ScenarioFailure("only allowed before start");
     menuAssets::Helper::setPlatformForTesting(target);
+    _recordLoaded = false;  // another target keeps its record under another entry
 }
 
 void HeadlessGame::seed(uint64_t s) {
@@ -159,14 +160,22 @@ void HeadlessGame::seed(uint64_t s) {
     Core::Random::seed(s);
 }
 
+void HeadlessGame::ensureRecordLoaded() {
+    if (_recordLoaded) return;
+    publisher::Save::load();
+    _recordLoaded = true;
+}
+
 // As the options screen does: the switch in the progress record, saved, then applied.
 void HeadlessGame::setSounds(bool on) {
+    ensureRecordLoaded();
     publisher::Save::data.soundsOn = on;
     publisher::Save::save();
     if (started()) Main::syncAudio();
 }
 
 void HeadlessGame::setMusic(bool on) {
+    ensureRecordLoaded();
     publisher::Save::data.musicOn = on;
     publisher::Save::save();
     if (started()) Main::syncAudio();
@@ -174,7 +183,8 @@ void HeadlessGame::setMusic(bool on) {
 
 void HeadlessGame::ensureStarted() {
     if (_main) return;
-    _main = std::make_shared<Main>();
+    _main = std::make_shared<Main>();  // loads the record itself
+    _recordLoaded = true;
     _stage->addChild(_main);
 }
 

@@ -101,6 +101,9 @@ public:
 
 private:
     void ensureStarted();
+    // The stored record, read before a command changes and saves it: a switch
+    // set before `start` must not write the defaults over the player's progress.
+    void ensureRecordLoaded();
 
     Options _options;
     std::filesystem::path _storageDir;
@@ -117,6 +120,7 @@ private:
     std::shared_ptr<Main> _main;
     std::deque<std::string> _log;
     // The room the most recent `start level` started, and its "roomFinished" count.
+    bool _recordLoaded = false;
     bool _levelStarted = false;
     std::shared_ptr<int> _roomFinished = std::make_shared<int>(0);
 
