@@ -86,9 +86,7 @@ HeadlessGame::HeadlessGame(Options options) : _options(std::move(options)), _sav
         if (_log.size() > LOG_KEPT) _log.pop_front();
     };
 
-    // Every run starts from the same state, however many ran before it in this process.
-    escapes::SoundManager::reset();
-    publisher::Save::data = publisher::SaveData{};
+    // Every run starts from the same state (its own game context), however many ran before it.
     Core::Random::seed(DEFAULT_SEED);
     // The catalogue server only where the scenario names one (--catalogue-url).
     publisher::GameIconManager::Settings catalogue;
@@ -107,8 +105,6 @@ HeadlessGame::~HeadlessGame() {
     // Nothing of this run may reach the main-thread queue once it is gone.
     publisher::GameIconManager::shared().configure({});
     platform::ImageDecoder::waitIdle();
-    escapes::SoundManager::reset();
-    menuAssets::Helper::clearPlatformForTesting();
     _adverts.reset();
     _audio.reset();
     platform::services() = _savedServices;
@@ -169,14 +165,14 @@ void HeadlessGame::ensureRecordLoaded() {
 // As the options screen does: the switch in the progress record, saved, then applied.
 void HeadlessGame::setSounds(bool on) {
     ensureRecordLoaded();
-    publisher::Save::data.soundsOn = on;
+    publisher::Save::data().soundsOn = on;
     publisher::Save::save();
     if (started()) Main::syncAudio();
 }
 
 void HeadlessGame::setMusic(bool on) {
     ensureRecordLoaded();
-    publisher::Save::data.musicOn = on;
+    publisher::Save::data().musicOn = on;
     publisher::Save::save();
     if (started()) Main::syncAudio();
 }

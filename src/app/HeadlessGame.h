@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/ScenarioRunner.h"
+#include "context/GameContext.h"
 #include "platform/MainThread.h"
 #include "platform/Services.h"
 #include "platform/TimerQueue.h"
@@ -109,6 +110,8 @@ private:
     std::filesystem::path _storageDir;
     bool _ownsStorage = false;
     platform::Services _savedServices;
+    // The run's shared state; everything below goes before it.
+    game::GameContext _context;
 
     platform::TimerQueue _timers;
     platform::MainThreadQueue _mainThread;

@@ -56,9 +56,9 @@ std::shared_ptr<escapes::Room> LevelFlow::showRoom(int level, DisplayNode& conta
     });
     room->addChild(std::make_shared<menuAssets::LevelText>(level));
 
-    if (level == RATING_LEVEL && !Save::data.ratingShown) {
+    if (level == RATING_LEVEL && !Save::data().ratingShown) {
         room->addChild(std::make_shared<menuAssets::Rate>());
-        Save::data.ratingShown = true;
+        Save::data().ratingShown = true;
         Save::save();  // at once: a prompt skipped or left open never comes back
     }
 

@@ -1,6 +1,6 @@
 #include "menus/Options.h"
 
-#include "app/Main.h"
+#include "context/GameContext.h"
 #include "menus/Cover.h"
 #include "menus/MenuStack.h"
 #include "publisher/Publisher.h"
@@ -29,10 +29,10 @@ Options::Options(bool ingame, const std::string& kind) : MenuScreen(kind, ART_CL
         Save::save();
         showSwitches();
     };
-    button("soundsOn", [flip] { flip(&Save::data.soundsOn, false); });
-    button("soundsOff", [flip] { flip(&Save::data.soundsOn, true); });
-    button("musicOn", [flip] { flip(&Save::data.musicOn, false); });
-    button("musicOff", [flip] { flip(&Save::data.musicOn, true); });
+    button("soundsOn", [flip] { flip(&Save::data().soundsOn, false); });
+    button("soundsOff", [flip] { flip(&Save::data().soundsOn, true); });
+    button("musicOn", [flip] { flip(&Save::data().musicOn, false); });
+    button("musicOff", [flip] { flip(&Save::data().musicOn, true); });
     showSwitches();
 
     button("howToPlay", [this] { replaceWith(std::string("Help")); });
@@ -49,11 +49,11 @@ Options::Options(bool ingame, const std::string& kind) : MenuScreen(kind, ART_CL
 }
 
 void Options::showSwitches() {
-    child("soundsOn")->setVisible(Save::data.soundsOn);
-    child("soundsOff")->setVisible(!Save::data.soundsOn);
-    child("musicOn")->setVisible(Save::data.musicOn);
-    child("musicOff")->setVisible(!Save::data.musicOn);
-    Main::syncAudio();
+    child("soundsOn")->setVisible(Save::data().soundsOn);
+    child("soundsOff")->setVisible(!Save::data().soundsOn);
+    child("musicOn")->setVisible(Save::data().musicOn);
+    child("musicOff")->setVisible(!Save::data().musicOn);
+    game::GameContext::current().shell().applyAudioSwitches();
 }
 
 void Options::mainMenu() {

@@ -195,7 +195,7 @@ TEST_F(LevelFlowTest, TheInRoomControlsLieAboveTheRoomAndItsZoomViews) {
 
 TEST_F(LevelFlowTest, TheRatingPromptComesOnceOnLevelFourAndIsStoredAtOnce) {
     run("start level 3\nexpect hidden Rate\nstart level 4\nexpect shown Rate\n");
-    EXPECT_TRUE(Save::data.ratingShown);
+    EXPECT_TRUE(Save::data().ratingShown);
     // Already on disk, before the player has answered.
     std::ifstream in(Save::recordPath());
     std::stringstream text;

@@ -15,6 +15,7 @@
 #include <set>
 #include <thread>
 
+#include "context/GameContext.h"
 #include "core/Random.h"
 #include "menus/Helper.h"
 #include "platform/ImageDecoder.h"
@@ -136,6 +137,8 @@ private:
 };
 
 class CatalogueSync : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 public:
     void SetUp() override {
         _saved = platform::services();
