@@ -201,12 +201,10 @@ void HeadlessGame::startLevel(int level) {
     } catch (const UnknownRoomError& e) {
         throw ScenarioFailure("level " + std::to_string(level) + " is not built yet (" + e.what() + ")");
     }
-    *_roomFinished = 0;
+    _roomFinished = 0;
     _levelStarted = true;
-    room->addEventListener(escapes::Room::ROOM_FINISHED,
-                           [count = std::weak_ptr<int>(_roomFinished)](runtime::Event&) {
-                               if (auto c = count.lock()) ++*c;
-                           });
+    // The game takes every room down before it goes, so the listener may use it.
+    room->addEventListener(escapes::Room::ROOM_FINISHED, [this](runtime::Event&) { ++_roomFinished; });
 }
 
 escapes::Room* HeadlessGame::currentRoom() const {
@@ -287,7 +285,7 @@ int HeadlessGame::currentLevel() {
 int HeadlessGame::roomFinishedCount() {
     if (!_levelStarted)
         throw ScenarioFailure("no level was started with start level");
-    return *_roomFinished;
+    return _roomFinished;
 }
 
 std::string HeadlessGame::checkGameInvariants() {

@@ -125,7 +125,7 @@ private:
     // The room the most recent `start level` started, and its "roomFinished" count.
     bool _recordLoaded = false;
     bool _levelStarted = false;
-    std::shared_ptr<int> _roomFinished = std::make_shared<int>(0);
+    int _roomFinished = 0;
 
 };
 

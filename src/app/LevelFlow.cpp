@@ -47,12 +47,13 @@ std::shared_ptr<escapes::Room> LevelFlow::showRoom(int level, DisplayNode& conta
 
     container.addChild(room);
 
-    std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
-    addRoomButton(*room, GEAR_CLASS, GEAR_NAME, GEAR_X, [weakContainer] {
-        if (auto c = weakContainer.lock()) c->addChild(std::make_shared<menuAssets::OptionsIngame>());
+    // The buttons belong to the room, so their handlers may use it; its container is its parent.
+    escapes::Room* owner = room.get();
+    addRoomButton(*room, GEAR_CLASS, GEAR_NAME, GEAR_X, [owner] {
+        if (DisplayNode* c = owner->parent()) c->addChild(std::make_shared<menuAssets::OptionsIngame>());
     });
-    addRoomButton(*room, QUESTION_CLASS, QUESTION_NAME, QUESTION_X, [weakContainer, level] {
-        if (auto c = weakContainer.lock()) c->addChild(std::make_shared<menuAssets::Watch>(level));
+    addRoomButton(*room, QUESTION_CLASS, QUESTION_NAME, QUESTION_X, [owner, level] {
+        if (DisplayNode* c = owner->parent()) c->addChild(std::make_shared<menuAssets::Watch>(level));
     });
     room->addChild(std::make_shared<menuAssets::LevelText>(level));
 
@@ -62,6 +63,8 @@ std::shared_ptr<escapes::Room> LevelFlow::showRoom(int level, DisplayNode& conta
         Save::save();  // at once: a prompt skipped or left open never comes back
     }
 
+    // The room has left the container when it announces its finish, so the container is held weakly.
+    std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
     room->addEventListener(escapes::Room::ROOM_FINISHED, [weakContainer, level](runtime::Event&) {
         if (auto c = weakContainer.lock()) roomFinished(level, *c);
     });
@@ -100,14 +103,15 @@ void LevelFlow::roomFinished(int level, DisplayNode& container) {
             auto cover = std::make_shared<menuAssets::Quad>(COVER_WIDTH, COVER_HEIGHT, 0x000000);
             cover->setName(COVER_NAME);
             container.addChild(cover);
-            std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
-            std::weak_ptr<DisplayNode> weakCover = cover;
-            Main::showInterstitialAd([weakContainer, weakCover, level] {
-                auto c = weakContainer.lock();
+            // The next room comes when the cover goes: the continuation is the cover's,
+            // and the cover lives in the container until then.
+            menuAssets::Quad* q = cover.get();
+            Main::showInterstitialAd(cover->owned([q, level] {
+                DisplayNode* c = q->parent();
                 if (!c) return;
                 showRoom(level + 1, *c);
-                if (auto q = weakCover.lock()) q->removeFromParent();
-            });
+                q->removeFromParent();
+            }));
         } else {
             showRoom(level + 1, container);
         }
