@@ -68,6 +68,11 @@ void CreateRoom::unregisterRoom(const std::string& name) { registry().erase(name
 
 bool CreateRoom::isRegistered(const std::string& name) { return registry().count(name) > 0; }
 
+CreateRoom::Constructor CreateRoom::registered(const std::string& name) {
+    auto it = registry().find(name);
+    return it == registry().end() ? Constructor{} : it->second;
+}
+
 std::vector<std::string> CreateRoom::registeredNames() {
     std::vector<std::string> names;
     for (auto& [name, ctor] : registry()) names.push_back(name);

@@ -30,6 +30,8 @@ public:
     static void registerRoom(const std::string& className, Constructor constructor);
     static void unregisterRoom(const std::string& className);
     static bool isRegistered(const std::string& className);
+    // The constructor registered for that class, or an empty one.
+    static Constructor registered(const std::string& className);
     static std::vector<std::string> registeredNames();
 
     // A constructor for level class T (default-constructible, derived from Room).

@@ -87,9 +87,7 @@ HeadlessGame::HeadlessGame(Options options) : _options(std::move(options)), _sav
         if (_log.size() > LOG_KEPT) _log.pop_front();
     };
 
-    // Every run starts from the same state, however many ran before it in this process.
-    escapes::SoundManager::reset();
-    publisher::Save::data = publisher::SaveData{};
+    // Every run starts from the same state (its own game context), however many ran before it.
     Core::Random::seed(DEFAULT_SEED);
     // The catalogue server only where the scenario names one (--catalogue-url).
     publisher::GameIconManager::Settings catalogue;
@@ -108,8 +106,6 @@ HeadlessGame::~HeadlessGame() {
     // Nothing of this run may reach the main-thread queue once it is gone.
     publisher::GameIconManager::shared().configure({});
     platform::ImageDecoder::waitIdle();
-    escapes::SoundManager::reset();
-    menuAssets::Helper::clearPlatformForTesting();
     _adverts.reset();
     _audio.reset();
     platform::services() = _savedServices;
@@ -153,6 +149,7 @@ std::vector<std::string> HeadlessGame::openedLinks() const {
 void HeadlessGame::setTarget(const std::string& target) {
     if (started()) throw ScenarioFailure("only allowed before start");
     menuAssets::Helper::setPlatformForTesting(target);
+    _recordLoaded = false;  // another target keeps its record under another entry
 }
 
 void HeadlessGame::seed(uint64_t s) {
@@ -160,22 +157,31 @@ void HeadlessGame::seed(uint64_t s) {
     Core::Random::seed(s);
 }
 
+void HeadlessGame::ensureRecordLoaded() {
+    if (_recordLoaded) return;
+    publisher::Save::load();
+    _recordLoaded = true;
+}
+
 // As the options screen does: the switch in the progress record, saved, then applied.
 void HeadlessGame::setSounds(bool on) {
-    publisher::Save::data.soundsOn = on;
+    ensureRecordLoaded();
+    publisher::Save::data().soundsOn = on;
     publisher::Save::save();
     if (started()) Main::syncAudio();
 }
 
 void HeadlessGame::setMusic(bool on) {
-    publisher::Save::data.musicOn = on;
+    ensureRecordLoaded();
+    publisher::Save::data().musicOn = on;
     publisher::Save::save();
     if (started()) Main::syncAudio();
 }
 
 void HeadlessGame::ensureStarted() {
     if (_main) return;
-    _main = std::make_shared<Main>();
+    _main = std::make_shared<Main>();  // loads the record itself
+    _recordLoaded = true;
     _stage->addChild(_main);
 }
 
@@ -196,12 +202,10 @@ void HeadlessGame::startLevel(int level) {
     } catch (const UnknownRoomError& e) {
         throw ScenarioFailure("level " + std::to_string(level) + " is not built yet (" + e.what() + ")");
     }
-    *_roomFinished = 0;
+    _roomFinished = 0;
     _levelStarted = true;
-    room->addEventListener(escapes::Room::ROOM_FINISHED,
-                           [count = std::weak_ptr<int>(_roomFinished)](runtime::Event&) {
-                               if (auto c = count.lock()) ++*c;
-                           });
+    // The game takes every room down before it goes, so the listener may use it.
+    room->addEventListener(escapes::Room::ROOM_FINISHED, [this](runtime::Event&) { ++_roomFinished; });
 }
 
 escapes::Room* HeadlessGame::currentRoom() const {
@@ -282,7 +286,7 @@ int HeadlessGame::currentLevel() {
 int HeadlessGame::roomFinishedCount() {
     if (!_levelStarted)
         throw ScenarioFailure("no level was started with start level");
-    return *_roomFinished;
+    return _roomFinished;
 }
 
 std::string HeadlessGame::checkGameInvariants() {

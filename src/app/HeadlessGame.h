@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/ScenarioRunner.h"
+#include "context/GameContext.h"
 #include "platform/MainThread.h"
 #include "platform/Services.h"
 #include "platform/TimerQueue.h"
@@ -101,11 +102,16 @@ public:
 
 private:
     void ensureStarted();
+    // The stored record, read before a command changes and saves it: a switch
+    // set before `start` must not write the defaults over the player's progress.
+    void ensureRecordLoaded();
 
     Options _options;
     std::filesystem::path _storageDir;
     bool _ownsStorage = false;
     platform::Services _savedServices;
+    // The run's shared state; everything below goes before it.
+    game::GameContext _context;
 
     platform::TimerQueue _timers;
     platform::MainThreadQueue _mainThread;
@@ -117,8 +123,9 @@ private:
     std::shared_ptr<Main> _main;
     std::deque<std::string> _log;
     // The room the most recent `start level` started, and its "roomFinished" count.
+    bool _recordLoaded = false;
     bool _levelStarted = false;
-    std::shared_ptr<int> _roomFinished = std::make_shared<int>(0);
+    int _roomFinished = 0;
 
 };
 

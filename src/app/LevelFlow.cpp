@@ -47,21 +47,24 @@ std::shared_ptr<escapes::Room> LevelFlow::showRoom(int level, DisplayNode& conta
 
     container.addChild(room);
 
-    std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
-    addRoomButton(*room, GEAR_CLASS, GEAR_NAME, GEAR_X, [weakContainer] {
-        if (auto c = weakContainer.lock()) c->addChild(std::make_shared<menuAssets::OptionsIngame>());
+    // The buttons belong to the room, so their handlers may use it; its container is its parent.
+    escapes::Room* owner = room.get();
+    addRoomButton(*room, GEAR_CLASS, GEAR_NAME, GEAR_X, [owner] {
+        if (DisplayNode* c = owner->parent()) c->addChild(std::make_shared<menuAssets::OptionsIngame>());
     });
-    addRoomButton(*room, QUESTION_CLASS, QUESTION_NAME, QUESTION_X, [weakContainer, level] {
-        if (auto c = weakContainer.lock()) c->addChild(std::make_shared<menuAssets::Watch>(level));
+    addRoomButton(*room, QUESTION_CLASS, QUESTION_NAME, QUESTION_X, [owner, level] {
+        if (DisplayNode* c = owner->parent()) c->addChild(std::make_shared<menuAssets::Watch>(level));
     });
     room->addChild(std::make_shared<menuAssets::LevelText>(level));
 
-    if (level == RATING_LEVEL && !Save::data.ratingShown) {
+    if (level == RATING_LEVEL && !Save::data().ratingShown) {
         room->addChild(std::make_shared<menuAssets::Rate>());
-        Save::data.ratingShown = true;
+        Save::data().ratingShown = true;
         Save::save();  // at once: a prompt skipped or left open never comes back
     }
 
+    // The room has left the container when it announces its finish, so the container is held weakly.
+    std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
     room->addEventListener(escapes::Room::ROOM_FINISHED, [weakContainer, level](runtime::Event&) {
         if (auto c = weakContainer.lock()) roomFinished(level, *c);
     });
@@ -81,6 +84,11 @@ std::shared_ptr<escapes::Room> LevelFlow::enterLevel(int level, DisplayNode& con
 bool LevelFlow::isBuilt(int level) { return CreateRoom::isRegistered(CreateRoom::className(level)); }
 
 void LevelFlow::roomFinished(int level, DisplayNode& container) {
+    // What lay over the finished level (the in-game options, the walkthrough
+    // offer, screens opened from them) goes with it, and so do their stack entries.
+    while (container.numChildren() > 0) container.removeChildAt(container.numChildren() - 1);
+    menuAssets::MenuStack::removeFrom(menuAssets::OptionsIngame::CLASS_NAME);
+
     Save::makeAvailable(level + 1);
     Save::makeFinished(level);
     Save::save();
@@ -95,14 +103,15 @@ void LevelFlow::roomFinished(int level, DisplayNode& container) {
             auto cover = std::make_shared<menuAssets::Quad>(COVER_WIDTH, COVER_HEIGHT, 0x000000);
             cover->setName(COVER_NAME);
             container.addChild(cover);
-            std::weak_ptr<DisplayNode> weakContainer = weakOf(container);
-            std::weak_ptr<DisplayNode> weakCover = cover;
-            Main::showInterstitialAd([weakContainer, weakCover, level] {
-                auto c = weakContainer.lock();
+            // The next room comes when the cover goes: the continuation is the cover's,
+            // and the cover lives in the container until then.
+            menuAssets::Quad* q = cover.get();
+            Main::showInterstitialAd(cover->owned([q, level] {
+                DisplayNode* c = q->parent();
                 if (!c) return;
                 showRoom(level + 1, *c);
-                if (auto q = weakCover.lock()) q->removeFromParent();
-            });
+                q->removeFromParent();
+            }));
         } else {
             showRoom(level + 1, container);
         }

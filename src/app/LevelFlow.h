@@ -19,6 +19,10 @@
 //    "question"; they play no click sound.
 //  - A room still in the container beneath the new one (left under the in-game
 //    options) is discarded when the new room goes in.
+//  - When a room finishes, whatever lay over it (the in-game options open when
+//    a delayed finish fires, the walkthrough offer, screens opened from them)
+//    leaves the container, and the menu stack drops the in-game options' entry
+//    with everything above it: the stack is again what the level page left.
 #include <memory>
 
 #include "runtime/DisplayNode.h"

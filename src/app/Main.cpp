@@ -47,9 +47,30 @@ private:
     std::function<void()> _fn;
 };
 
+// The application root of a game context.
+struct RootOfContext {
+    Main* main = nullptr;
+};
+
 }  // namespace
 
-Main::Main() {
+Main* Main::root() {
+    game::GameContext* context = game::GameContext::currentOrNull();
+    return context ? context->state<RootOfContext>().main : nullptr;
+}
+
+platform::Interstitial* Main::interstitial() {
+    Main* main = root();
+    return main ? main->_interstitial.get() : nullptr;
+}
+
+bool Main::isLevelBuilt(int level) { return LevelFlow::isBuilt(level); }
+
+void Main::showLevel(int level, runtime::DisplayNode& container) { LevelFlow::showRoom(level, container); }
+
+Main::Main() : _context(game::GameContext::current()) {
+    _context.state<RootOfContext>().main = this;
+    _context.setShell(this);
     setName("root");
     setClassName(CLASS_NAME);
     menuAssets::MenuStack::clear();  // a new run: the title screen will be the first entry
@@ -85,6 +106,10 @@ Main::Main() {
 }
 
 Main::~Main() {
+    if (_context.state<RootOfContext>().main == this) {
+        _context.state<RootOfContext>().main = nullptr;
+        _context.setShell(nullptr);
+    }
     if (_application) {
         _application->removeEventListener(platform::Services::DEACTIVATE, _onDeactivate);
         _application->removeEventListener(platform::Services::ACTIVATE, _onActivate);
@@ -135,7 +160,8 @@ void Main::startLevel(int level) {
 
 void Main::showInterstitialAd(std::function<void()> onComplete) {
     auto done = std::make_shared<Once>(std::move(onComplete));
-    platform::InterstitialRef ad = _interstitial;
+    Main* main = root();
+    platform::InterstitialRef ad = main ? main->_interstitial : nullptr;
     if (!ad) {
         (*done)();
         return;
@@ -169,8 +195,8 @@ void Main::showInterstitialAd(std::function<void()> onComplete) {
 }
 
 void Main::syncAudio() {
-    escapes::SoundManager::soundsEnabled = publisher::Save::data.soundsOn;
-    escapes::SoundManager::setMusicEnabled(publisher::Save::data.musicOn);
+    escapes::SoundManager::setSoundsEnabled(publisher::Save::data().soundsOn);
+    escapes::SoundManager::setMusicEnabled(publisher::Save::data().musicOn);
 }
 
 void Main::clickSound() { escapes::SoundManager::play(CLICK); }

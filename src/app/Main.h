@@ -10,15 +10,19 @@
 //  - Build it after platform::services() is filled in; it does not touch SDL,
 //    so the window and the headless scenario host both run it.
 //  - The application dispatcher (services().application) must outlive it.
-//  - One Main per run. A later Main (tests) takes over the interstitial.
+//  - Build it inside a game::GameContext (the run's shared state); it is the
+//    context's application shell (game::Shell: what the menus ask of the
+//    application) and its root, and owns the run's interstitial. One Main per
+//    context; a later Main in the same context takes over.
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "context/GameContext.h"
 #include "platform/AdvertService.h"
 #include "runtime/DisplayNode.h"
 
-class Main : public runtime::DisplayNode {
+class Main : public runtime::DisplayNode, public game::Shell {
 public:
     static constexpr const char* CLASS_NAME = "Main";
     static constexpr const char* MUSIC = "menuAssets/sounds/Music";
@@ -60,7 +64,16 @@ public:
         return true;
     }
     // The interstitial of the run, or null (amazonPremium, or no advert service).
-    static platform::Interstitial* interstitial() { return _interstitial.get(); }
+    static platform::Interstitial* interstitial();
+
+    // The application root of the current game context, or null.
+    static Main* root();
+
+    // --- game::Shell ------------------------------------------------------------
+    bool isLevelBuilt(int level) override;
+    void showLevel(int level, runtime::DisplayNode& container) override;
+    void menuClick() override { clickSound(); }
+    void applyAudioSwitches() override { syncAudio(); }
 
 private:
     void onAddedToStage();
@@ -70,5 +83,6 @@ private:
     runtime::EventDispatcher* _application = nullptr;
     runtime::ListenerRef _onActivate, _onDeactivate;
 
-    static inline platform::InterstitialRef _interstitial;
+    game::GameContext& _context;
+    platform::InterstitialRef _interstitial;
 };

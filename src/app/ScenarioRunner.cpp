@@ -61,7 +61,7 @@ bool ScenarioHost::hasItem(const std::string&) { notBuilt("the inventory and its
 std::string ScenarioHost::selectedItem() { notBuilt("the inventory and its items"); }
 int ScenarioHost::currentLevel() { notBuilt("levels"); }
 int ScenarioHost::roomFinishedCount() { notBuilt("levels"); }
-// The progress record is the process's own (Save::data), whatever the host.
+// The progress record is the process's own (Save::data()), whatever the host.
 bool ScenarioHost::levelFinished(int level) { return publisher::Save::isLevelFinished(level); }
 bool ScenarioHost::levelAvailable(int level) { return publisher::Save::isLevelAvailable(level); }
 

@@ -7,7 +7,7 @@
 
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
-#include "escapes/SoundManager.h"
+#include "context/GameContext.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
@@ -52,6 +52,7 @@ int runWindowGame(const RunOptions& options) {
     platform::MainThreadQueue mainThread;
     runtime::EventDispatcher application;
     platform::SystemLinkOpener links;
+    game::GameContext context;  // the run's shared state, outliving everything on the stage
     runtime::Stage stage;
     platform::HouseAdvertService adverts(
         [] { return art::ArtLibrary::shared().create(platform::HouseAdvertService::CARD_CLASS); }, &stage);
@@ -88,7 +89,6 @@ int runWindowGame(const RunOptions& options) {
 
         // Take the game down while the devices it uses still exist.
         while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
-        escapes::SoundManager::reset();
         publisher::GameIconManager::shared().configure({});  // no download may outlive the loop's queue
         services.audio = nullptr;
     }

@@ -3,12 +3,11 @@
 #include <stdexcept>
 
 #include "art/ArtLibrary.h"
+#include "context/GameContext.h"
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 #include "escapes/ModalManager.h"
 #include "escapes/SoundManager.h"
-#include "platform/Services.h"
-#include "platform/TimerQueue.h"
 
 namespace escapes {
 
@@ -125,21 +124,19 @@ std::vector<std::string> LevelRoom::checkSolvable() const {
 
 std::function<void()> LevelRoom::deferred(std::function<void()> fn) {
     ++_stepsToCome;
-    return runtime::whileAlive(shared_from_this(), [this, fn = std::move(fn)] {
+    return [this, fn = std::move(fn)] {
         --_stepsToCome;
         fn();
-    });
+    };
 }
 
+// The room owns what it starts: a sound's end or a timer of a finished room never runs.
 void LevelRoom::play(const std::string& sound, std::function<void()> onEnd) {
-    if (onEnd)
-        SoundManager::play(sound, deferred(std::move(onEnd)));
-    else
-        SoundManager::play(sound);
+    SoundManager::play(sound, onEnd ? deferred(std::move(onEnd)) : nullptr, this);
 }
 
 void LevelRoom::after(double ms, std::function<void()> fn) {
-    platform::services().timers->setTimeout(ms, deferred(std::move(fn)));
+    game::GameContext::current().after(*this, ms, deferred(std::move(fn)));
 }
 
 void LevelRoom::showModal(const Ref& view, bool center, std::function<void()> onHide) {

@@ -1,5 +1,6 @@
 #include "escapes/ModalManager.h"
 
+#include "context/GameContext.h"
 #include "core/Utility.h"
 #include "escapes/Inventory.h"
 #include "escapes/InterfaceArt.h"
@@ -19,10 +20,8 @@ struct State {
     double stageHeight = Room::ROOM_HEIGHT;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+// The modal layers' state lives in the game context of the run.
+State& state() { return game::GameContext::current().state<State>(); }
 
 // Layer children: backdrop, view, back button.
 constexpr std::size_t LAYER_CHILDREN = 3;

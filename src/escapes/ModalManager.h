@@ -4,7 +4,8 @@
 // hide always removes the topmost one.
 //
 // Rules of use:
-//  - State is static and belongs to the room put on the stage last: Room calls
+//  - State lives in the game context (game::GameContext) and belongs to the
+//    room put on the stage last: Room calls
 //    init from its added-to-stage notification. The surface is held weakly, so
 //    a finished room is freed with all its layers.
 //  - A modal layer is a container of three children, bottom to top: the

@@ -3,22 +3,24 @@
 #include <algorithm>
 #include <vector>
 
+#include "context/GameContext.h"
 #include "escapes/SoundManager.h"
 
 namespace escapes {
 
 namespace {
-std::vector<PuzzleWidget*>& registry() {
-    static std::vector<PuzzleWidget*> widgets;
-    return widgets;
-}
+// The live widgets of the run, kept in its game context.
+struct Registry {
+    std::vector<PuzzleWidget*> widgets;
+};
+std::vector<PuzzleWidget*>& registry() { return game::GameContext::current().state<Registry>().widgets; }
 }  // namespace
 
 PuzzleWidget::PuzzleWidget(Ref pieces) : _pieces(std::move(pieces)) {
     registry().push_back(this);
-    std::weak_ptr<int> life = _lifeToken;
-    _pieceListener = runtime::makeListener([this, life](runtime::Event& e) {
-        if (life.expired() || _complete) return;
+    // The destructor takes this listener off every piece, so it never outlives the widget.
+    _pieceListener = runtime::makeListener([this](runtime::Event& e) {
+        if (_complete) return;
         auto* me = dynamic_cast<runtime::MouseEvent*>(&e);
         if (!me || !me->currentTargetNode) return;
         onPieceClick(me->currentTargetNode->shared_from_this());
@@ -28,7 +30,7 @@ PuzzleWidget::PuzzleWidget(Ref pieces) : _pieces(std::move(pieces)) {
 }
 
 PuzzleWidget::~PuzzleWidget() {
-    std::erase(registry(), this);
+    if (auto* context = game::GameContext::currentOrNull()) std::erase(context->state<Registry>().widgets, this);
     if (_pieces)
         for (const Ref& c : _pieces->children()) c->removeEventListener(runtime::MouseEvent::CLICK, _pieceListener);
 }
@@ -53,26 +55,20 @@ void PuzzleWidget::announceComplete() {
     dispatchEvent(COMPLETE);
 }
 
-std::function<void()> PuzzleWidget::whileAlive(std::function<void()> fn) const {
-    return [life = std::weak_ptr<int>(_lifeToken), fn = std::move(fn)] {
-        if (!life.expired()) fn();
-    };
-}
-
 void SoundedPuzzleWidget::afterMove(bool solved) {
     if (!solved) {
         if (!_clickSound.empty()) SoundManager::play(_clickSound);
         return;
     }
     lock();
-    auto finish = whileAlive([this] {
+    auto finish = [this] {
         // Copied first: a listener of "complete" may drop the widget.
         std::string completeSound = _completeSound;
         announceComplete();
         if (!completeSound.empty()) SoundManager::play(completeSound);
-    });
+    };
     if (_clickSound.empty()) finish();
-    else SoundManager::play(_clickSound, finish);
+    else SoundManager::play(_clickSound, finish, this);  // dropped if the widget goes first
 }
 
 }  // namespace escapes

@@ -9,9 +9,10 @@
 //  - A level creates a widget after registering the scene that holds the
 //    container, keeps it as a member (std::make_shared or a plain member) and
 //    listens: puzzle->addEventListener(PuzzleWidget::COMPLETE, fn).
-//  - The widget holds its container; the pieces' handlers refer to the widget
-//    only while it is alive, so dropping a widget leaves its pieces inert, and
-//    sound callbacks that end after the widget (or its room) is gone do nothing.
+//  - The widget holds its container; dropping a widget takes its handler off
+//    the pieces, so they go inert. Its sounds are played on its behalf
+//    (a WorkOwner), so a sound that ends after the widget is gone does nothing.
+//  - Live widgets are listed in the game context (widgetOf).
 //  - Held by a shared_ptr, a widget stays alive through its own announcement
 //    even if a listener drops it.
 #include <functional>
@@ -19,10 +20,13 @@
 
 #include "runtime/DisplayNode.h"
 #include "runtime/Event.h"
+#include "runtime/WorkOwner.h"
 
 namespace escapes {
 
-class PuzzleWidget : public runtime::EventDispatcher, public std::enable_shared_from_this<PuzzleWidget> {
+class PuzzleWidget : public runtime::EventDispatcher,
+                     public runtime::WorkOwner,
+                     public std::enable_shared_from_this<PuzzleWidget> {
 public:
     using Ref = runtime::DisplayNode::Ref;
     static constexpr const char* COMPLETE = "complete";
@@ -48,8 +52,6 @@ protected:
     void lock();
     // Announces COMPLETE.
     void announceComplete();
-    // Wraps fn so that it runs only while this widget is alive.
-    std::function<void()> whileAlive(std::function<void()> fn) const;
 
     // Handles a click on one of the pieces (the node whose handler runs).
     virtual void onPieceClick(const Ref& piece) = 0;
@@ -57,7 +59,6 @@ protected:
 private:
     Ref _pieces;
     runtime::ListenerRef _pieceListener;
-    std::shared_ptr<int> _lifeToken = std::make_shared<int>(0);
     bool _complete = false;
 };
 

@@ -11,9 +11,9 @@
 //    the modal surface. Whatever is added after the room went on the stage lies
 //    above the modal surface and so above every zoom view.
 //  - Handlers wired in a level must not own the room: capture raw `this` (the
-//    room outlives everything in its subtree) or weak pointers; sound and timer
-//    callbacks that may fire after the room was finished go through
-//    runtime::whileAlive(room, fn).
+//    room outlives everything in its subtree) or weak pointers. Sounds and
+//    timers are started on behalf of the room (the room is their owner), so
+//    their callbacks never run once the room is freed.
 //  - finishRoom removes the room from its parent first, then announces
 //    ROOM_FINISHED, so a listener may put the next room in the same place.
 #include <map>

@@ -4,10 +4,20 @@
 #include <memory>
 
 #include "art/SoundLibrary.h"
+#include "context/GameContext.h"
 #include "core/Utility.h"
 #include "platform/Services.h"
 
 namespace escapes {
+
+namespace {
+SoundManager::State& state() { return game::GameContext::current().state<SoundManager::State>(); }
+}  // namespace
+
+bool SoundManager::soundsEnabled() { return state().soundsEnabled; }
+void SoundManager::setSoundsEnabled(bool value) { state().soundsEnabled = value; }
+bool SoundManager::getMusicEnabled() { return state().musicEnabled; }
+std::optional<platform::AudioBackend::PlaybackId> SoundManager::musicChannel() { return state().musicChannel; }
 
 platform::PcmSoundRef SoundManager::loadOrSilence(const std::string& sound) {
     try {
@@ -22,8 +32,8 @@ platform::PcmSoundRef SoundManager::loadOrSilence(const std::string& sound) {
     }
 }
 
-void SoundManager::play(const std::string& sound, std::function<void()> onComplete) {
-    if (!soundsEnabled) {
+void SoundManager::play(const std::string& sound, std::function<void()> onComplete, runtime::WorkOwner* owner) {
+    if (!soundsEnabled()) {
         Core::Utility::executeCallback(onComplete);
         return;
     }
@@ -33,15 +43,16 @@ void SoundManager::play(const std::string& sound, std::function<void()> onComple
         Core::Utility::executeCallback(onComplete);
         return;
     }
-    audio->start(loadOrSilence(sound), 1.0, [onComplete = std::move(onComplete)] {
-        Core::Utility::executeCallback(onComplete);
-    });
+    std::function<void()> onEnd;
+    if (onComplete) onEnd = owner ? owner->owned(std::move(onComplete)) : std::move(onComplete);
+    audio->start(loadOrSilence(sound), 1.0, [onEnd = std::move(onEnd)] { Core::Utility::executeCallback(onEnd); });
 }
 
 void SoundManager::setMusicEnabled(bool value) {
-    _musicEnabled = value;
+    State& s = state();
+    s.musicEnabled = value;
     auto* audio = platform::services().audio;
-    if (audio && _musicChannel) audio->setVolume(*_musicChannel, value ? 1.0 : 0.0);
+    if (audio && s.musicChannel) audio->setVolume(*s.musicChannel, value ? 1.0 : 0.0);
 }
 
 void SoundManager::playMusic(const std::string& sound) {
@@ -52,17 +63,10 @@ void SoundManager::playMusic(const std::string& sound) {
     }
     auto pcm = loadOrSilence(sound);
     if (pcm->samples.empty()) return;  // a loop of silence of no length would spin
-    uint64_t generation = _generation;
-    _musicChannel = audio->start(pcm, _musicEnabled ? 1.0 : 0.0, [sound, generation] {
-        if (generation == _generation) playMusic(sound);
-    });
-}
-
-void SoundManager::reset() {
-    soundsEnabled = true;
-    _musicEnabled = true;
-    _musicChannel.reset();
-    ++_generation;
+    game::GameContext& context = game::GameContext::current();
+    State& s = context.state<State>();
+    // The loop is the context's: a later run's context never hears an old loop end.
+    s.musicChannel = audio->start(pcm, s.musicEnabled ? 1.0 : 0.0, context.owned([sound] { playMusic(sound); }));
 }
 
 }  // namespace escapes

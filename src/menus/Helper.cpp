@@ -3,19 +3,26 @@
 #include <exception>
 #include <stdexcept>
 
+#include "context/GameContext.h"
 #include "platform/LinkOpener.h"
 #include "platform/Services.h"
 
 namespace menuAssets {
 
 namespace {
-std::string& current() {
-    static std::string platform = Helper::BUILD_PLATFORM;
-    return platform;
-}
+// The store target of the run, kept in its game context.
+struct StoreTarget {
+    std::string platform = Helper::BUILD_PLATFORM;
+};
+std::string& current() { return game::GameContext::current().state<StoreTarget>().platform; }
 }  // namespace
 
-const std::string& Helper::PLATFORM() { return current(); }
+const std::string& Helper::PLATFORM() {
+    static const std::string build = BUILD_PLATFORM;
+    // Outside a run (a tool, a test of a file helper) the build setting answers.
+    game::GameContext* context = game::GameContext::currentOrNull();
+    return context ? context->state<StoreTarget>().platform : build;
+}
 
 void Helper::setPlatformForTesting(const std::string& platform) {
     if (!isKnownPlatform(platform))

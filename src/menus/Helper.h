@@ -7,9 +7,9 @@
 // predicates.
 //
 // For tests and scenarios only: setPlatformForTesting() replaces the store
-// target of the running process (so one test program can cover all four
-// targets); clearPlatformForTesting() returns to the build setting. The game
-// itself never calls them.
+// target of the run (it is kept in the current game context, so a new context
+// starts from the build setting again); clearPlatformForTesting() returns to
+// the build setting. The game itself never calls them.
 #include <string>
 #include <string_view>
 

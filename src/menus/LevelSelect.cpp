@@ -2,8 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/LevelFlow.h"
-#include "app/Main.h"
+#include "context/GameContext.h"
 #include "menus/MenuStack.h"
 #include "platform/Services.h"
 #include "publisher/Save.h"
@@ -50,15 +49,16 @@ void LevelSelect::setLevelsSection(int section) {
 void LevelSelect::runRoom(int number) {
     int level = number + (_section - 1) * 3;
     if (!roomAvailable(level)) return;  // a disabled level: no sound, nothing
-    if (!LevelFlow::isBuilt(level)) {
+    game::Shell& app = game::GameContext::current().shell();
+    if (!app.isLevelBuilt(level)) {
         platform::log(className() + ": level " + std::to_string(level) + " is not built yet");
         return;
     }
     DisplayNode* container = parent();
     if (!container) return;
-    Main::clickSound();
+    app.menuClick();
     Ref keep = shared_from_this();
-    LevelFlow::showRoom(level, *container);
+    app.showLevel(level, *container);
     close();
 }
 

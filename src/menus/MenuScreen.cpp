@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Main.h"
+#include "context/GameContext.h"
 #include "art/ArtLibrary.h"
 #include "menus/Helper.h"
 #include "menus/MenuStack.h"
@@ -14,7 +14,7 @@ namespace menuAssets {
 void wireButton(const runtime::DisplayNode::Ref& node, std::function<void()> action, bool clickSound) {
     node->setHandCursor(true);
     node->addEventListener(runtime::MouseEvent::CLICK, [action = std::move(action), clickSound](runtime::Event&) {
-        if (clickSound) Main::clickSound();
+        if (clickSound) game::GameContext::current().shell().menuClick();
         if (action) action();
     });
 }

@@ -1,15 +1,34 @@
 #include "menus/MenuStack.h"
 
+#include <algorithm>
+
+#include "context/GameContext.h"
+
 namespace menuAssets {
 
-void MenuStack::push(const std::string& kind) { _stack.push_back(kind); }
+namespace {
+struct Entries {
+    std::vector<std::string> kinds;
+};
+}  // namespace
+
+std::vector<std::string>& MenuStack::entries() { return game::GameContext::current().state<Entries>().kinds; }
+
+void MenuStack::push(const std::string& kind) { entries().push_back(kind); }
 
 std::optional<std::string> MenuStack::shift() {
-    if (!_stack.empty()) _stack.pop_back();
-    if (_stack.empty()) return std::nullopt;
-    std::string kind = std::move(_stack.back());
-    _stack.pop_back();
+    std::vector<std::string>& stack = entries();
+    if (!stack.empty()) stack.pop_back();
+    if (stack.empty()) return std::nullopt;
+    std::string kind = std::move(stack.back());
+    stack.pop_back();
     return kind;
+}
+
+void MenuStack::removeFrom(const std::string& kind) {
+    std::vector<std::string>& stack = entries();
+    auto it = std::find(stack.rbegin(), stack.rend(), kind);
+    if (it != stack.rend()) stack.erase(std::next(it).base(), stack.end());
 }
 
 }  // namespace menuAssets

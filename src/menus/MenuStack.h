@@ -7,7 +7,8 @@
 // (ScreenFactory), which pushes itself again. So a Back takes [..., A, B] to
 // [..., A].
 //
-// Module state for the whole run; Main empties it when a run starts.
+// The entries live in the game context of the run (a new run, a new context,
+// an empty stack); Main empties it when a run starts.
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +24,16 @@ public:
     // top entry and returns it. Otherwise returns none.
     static std::optional<std::string> shift();
 
-    static const std::vector<std::string>& stack() { return _stack; }
-    static void clear() { _stack.clear(); }
+    // Drops the topmost entry of `kind` and every entry above it; nothing when
+    // the stack holds none. An overlay over a running level leaves the stack
+    // this way, so no Back ever builds it again over a level that is gone.
+    static void removeFrom(const std::string& kind);
+
+    static const std::vector<std::string>& stack() { return entries(); }
+    static void clear() { entries().clear(); }
 
 private:
-    static inline std::vector<std::string> _stack;
+    static std::vector<std::string>& entries();
 };
 
 }  // namespace menuAssets

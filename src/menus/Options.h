@@ -9,8 +9,11 @@
 // on is silent.
 //
 // From the title screen it pushes "Options", moves rateNow to x 287 and hides
-// mainMenu. In-game, `back` only closes the overlay (the menu stack keeps its
-// OptionsIngame entry) and mainMenu puts a new title screen in the container.
+// mainMenu. In-game, `back` closes the overlay and drops its OptionsIngame
+// entry from the menu stack (an overlay over a level is not a screen that a
+// later Back may rebuild); mainMenu empties the stack and puts a new title
+// screen in the container. Screens opened from the in-game options keep the
+// entry beneath them, so their Back brings the options back over the level.
 #include "menus/MenuScreen.h"
 
 namespace menuAssets {

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "app/Main.h"
+#include "context/GameContext.h"
 #include "menus/MenuStack.h"
 #include "menus/VideoHelp.h"
 #include "publisher/Save.h"
@@ -43,7 +43,7 @@ void Walkthroughs::runRoom(int number) {
     DisplayNode* container = parent();
     if (!container) return;
     container->addChild(std::make_shared<VideoHelp>(level));
-    Main::clickSound();
+    game::GameContext::current().shell().menuClick();
 }
 
 WalkthroughsInstantiator::WalkthroughsInstantiator() : Walkthroughs(CLASS_NAME) { construct(); }

@@ -8,12 +8,15 @@
 #include <iterator>
 #include <system_error>
 
+#include "context/GameContext.h"
 #include "menus/Helper.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "publisher/SaveRecord.h"
 
 namespace publisher {
+
+SaveData& Save::data() { return game::GameContext::current().state<SaveData>(); }
 
 namespace {
 
@@ -87,7 +90,7 @@ Stored readStored(const fs::path& file, bool& hasExpansion) {
         setAside(file, "read error");
         return Stored::NONE;
     }
-    SaveData stored = Save::data;
+    SaveData stored = Save::data();
     SaveRecord::ReadResult result = SaveRecord::read(text, stored);
     if (!result.isRecord) {
         setAside(file, result.error);
@@ -95,7 +98,7 @@ Stored readStored(const fs::path& file, bool& hasExpansion) {
     }
     for (const std::string& field : result.badFields)
         logLine(file.string() + ": field \"" + field + "\" is of the wrong kind; its default is kept");
-    Save::data = stored;
+    Save::data() = stored;
     hasExpansion = result.hasExpansion;
     return Stored::RECORD;
 }
@@ -103,22 +106,22 @@ Stored readStored(const fs::path& file, bool& hasExpansion) {
 }  // namespace
 
 void Save::makeAvailable(int level) {
-    if (int* f = flagOf(data.levelsAvailable, data.levelsAvailableExpansion, level)) *f = 1;
+    if (int* f = flagOf(data().levelsAvailable, data().levelsAvailableExpansion, level)) *f = 1;
 }
 
 void Save::makeFinished(int level) {
-    if (int* f = flagOf(data.levelsFinished, data.levelsFinishedExpansion, level)) *f = 1;
+    if (int* f = flagOf(data().levelsFinished, data().levelsFinishedExpansion, level)) *f = 1;
 }
 
 bool Save::isLevelFinished(int level) {
-    int* f = flagOf(data.levelsFinished, data.levelsFinishedExpansion, level);
+    int* f = flagOf(data().levelsFinished, data().levelsFinishedExpansion, level);
     return f && *f == 1;
 }
 
 bool Save::isLevelAvailable(int level) {
     if (level == SaveData::BASE_LEVELS + 1 && isLevelFinished(SaveData::BASE_LEVELS))
         makeAvailable(level);
-    int* f = flagOf(data.levelsAvailable, data.levelsAvailableExpansion, level);
+    int* f = flagOf(data().levelsAvailable, data().levelsAvailableExpansion, level);
     return f && *f == 1;
 }
 
@@ -147,9 +150,9 @@ void Save::load() {
             stored = readStored(file, hasExpansion);
         }
         if (Helper::isAndroid()) {
-            if (stored == Stored::NONE) data.levelsAvailable = data.levelsAvailableAndroid;
+            if (stored == Stored::NONE) data().levelsAvailable = data().levelsAvailableAndroid;
             if (stored == Stored::NONE || !hasExpansion)
-                data.levelsAvailableExpansion = data.levelsAvailableAndroidExpansion;
+                data().levelsAvailableExpansion = data().levelsAvailableAndroidExpansion;
         }
     } catch (const std::exception& e) {
         logLine(std::string("loading failed: ") + e.what() + "; using what was read so far");
@@ -171,7 +174,7 @@ bool Save::save() {
             logLine("cannot create " + file.parent_path().string() + ": " + ec.message() + "; progress not saved");
             return false;
         }
-        platform::AtomicFile::Result r = platform::AtomicFile::write(file, SaveRecord::write(data));
+        platform::AtomicFile::Result r = platform::AtomicFile::write(file, SaveRecord::write(data()));
         if (!r.ok) {
             logLine("saving failed: " + r.error);
             return false;

@@ -1,8 +1,8 @@
 #pragma once
 // publisher::Save: the player's stored progress and settings.
 //
-// `data` is the one shared record; it holds the defaults (SaveData) from
-// program start. The application root calls load() once at start-up, before
+// `data()` is the one shared record of the run (it lives in the game context);
+// it holds the defaults (SaveData) until load(). The application root calls load() once at start-up, before
 // anything reads the record; the level flow and the options screens change
 // fields and call save(), which writes the whole record at once. Flags only go
 // from 0 to 1: nothing here clears one.
@@ -35,7 +35,8 @@ public:
     static constexpr const char* FILE_EXTENSION = ".json";
     static constexpr const char* BAD_INFIX = ".bad-";
 
-    static inline SaveData data;
+    // The record of the run, kept in the current game context.
+    static SaveData& data();
 
     static constexpr int maximumLevel() { return MAXIMUM_LEVEL; }
     static constexpr int maximumPages() { return MAXIMUM_PAGES; }

@@ -22,6 +22,7 @@
 #include "runtime/ColorTransform.h"
 #include "runtime/Event.h"
 #include "runtime/Geometry.h"
+#include "runtime/WorkOwner.h"
 
 namespace runtime {
 
@@ -29,7 +30,10 @@ class Stage;
 
 using PropertyValue = std::variant<bool, double>;
 
-class DisplayNode : public EventDispatcher, public std::enable_shared_from_this<DisplayNode> {
+// Deferred work started on a node's behalf (game::GameContext::after,
+// escapes::SoundManager::play with an owner) is owned by it (WorkOwner): it is
+// cancelled when the node is freed.
+class DisplayNode : public EventDispatcher, public WorkOwner, public std::enable_shared_from_this<DisplayNode> {
 public:
     using Ref = std::shared_ptr<DisplayNode>;
     static constexpr const char* ADDED_TO_STAGE = "addedToStage";
@@ -183,14 +187,5 @@ private:
     mutable std::shared_ptr<void> _renderCache;
     bool _damageQueued = false;
 };
-
-// Runs fn only while `node` is alive: for sound and timer callbacks that may
-// fire after a room has been finished and freed.
-template <typename Fn>
-auto whileAlive(const std::shared_ptr<DisplayNode>& node, Fn fn) {
-    return [weak = std::weak_ptr<DisplayNode>(node), fn = std::move(fn)]() mutable {
-        if (auto alive = weak.lock()) fn();
-    };
-}
 
 }  // namespace runtime

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "context/GameContext.h"
 #include "menus/Helper.h"
 #include "platform/LinkOpener.h"
 #include "platform/Services.h"
@@ -12,6 +13,8 @@ namespace {
 using menuAssets::Helper;
 
 class HelperTest : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 protected:
     void SetUp() override {
         _saved = platform::services();

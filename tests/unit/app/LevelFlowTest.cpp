@@ -12,6 +12,7 @@
 #include "app/RunOptions.h"
 #include "app/ScenarioRunner.h"
 #include "escapes/Room.h"
+#include "menus/MenuStack.h"
 #include "menus/Quad.h"
 #include "platform/HouseAdvert.h"
 #include "publisher/Save.h"
@@ -116,10 +117,56 @@ TEST_F(LevelFlowTest, AFinishedLevelPlayedAgainGoesOnAsTheFirstTime) {
 }
 
 TEST_F(LevelFlowTest, ANextLevelThatIsNotBuiltYetLeadsToItsLevelPage) {
-    CreateRoom::unregisterRoom("Room3");
+    menutest::HiddenRoom notBuilt(3);
     run("start level 2\nfinish-room\nexpect finished 2\nexpect available 3\nexpect screen LevelSelect1\n"
         "expect frame LevelSelect1/option3/backgroundState 3\nclick LevelSelect1/option3\nexpect not-played Click\n"
         "expect screen LevelSelect1\nclick LevelSelect1/back\nexpect screen Cover\n");
+}
+
+// Overlays over a running level (the in-game options) are not screens a Back
+// goes to: however they were opened and closed, and whatever was open when the
+// level finished, every Back lands where the menu stack says and the container
+// ends up holding exactly one screen. Level 3 is not built here, so finishing
+// level 2 shows its level page.
+TEST_F(LevelFlowTest, EveryBackAfterTheInGameOptionsLandsWhereTheMenuStackSays) {
+    using Stack = std::vector<std::string>;
+    const std::string openClose = "click gear\nexpect screen OptionsIngame\nclick OptionsIngame/back\nexpect screen Room2\n";
+    const std::string toPageAndBack = "finish-room\nexpect screen LevelSelect1\nclick LevelSelect1/back\n";
+    struct Case {
+        const char* what;
+        std::string script;
+        const char* screen;
+        Stack stack;
+    };
+    const Case cases[] = {
+        {"options opened and closed once, level finished to its page, Back",
+         "start level 2\n" + openClose + toPageAndBack, "Cover", {"Cover"}},
+        {"options opened and closed twice, level finished to its page, Back",
+         "start level 2\n" + openClose + openClose + toPageAndBack, "Cover", {"Cover"}},
+        {"options still open when the level finishes",
+         "start level 1\nclick gear\nfinish-room\nexpect level 2\n", "Room2",
+         {"Cover", "LevelSelectInstantiator"}},
+        {"options still open when the level finishes, then the next level to its page and Back",
+         "start level 1\nclick gear\nfinish-room\nexpect screen Room2\n" + toPageAndBack, "Cover", {"Cover"}},
+        {"walkthroughs from the options, Back, close, then to the page and Back",
+         "start level 2\nclick gear\nclick OptionsIngame/walkthroughs\nclick WalkthroughsInstantiator/back\n"
+         "expect screen OptionsIngame\nclick OptionsIngame/back\nexpect screen Room2\n" + toPageAndBack,
+         "Cover", {"Cover"}},
+        {"a walkthrough page from the options open when the level finishes",
+         "start level 1\nclick gear\nclick OptionsIngame/walkthroughs\nfinish-room\n", "Room2",
+         {"Cover", "LevelSelectInstantiator"}},
+        {"main menu from the options, then options and Back",
+         "start level 2\nclick gear\nclick OptionsIngame/mainMenu\nexpect screen Cover\nclick Cover/options\n"
+         "click Options/back\n", "Cover", {"Cover"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        menutest::HiddenRoom notBuilt(3);
+        run(c.script + "expect screen " + c.screen + "\n");
+        EXPECT_EQ(menuAssets::MenuStack::stack(), c.stack);
+        EXPECT_EQ(container().numChildren(), 1u) << "left in the container beneath " << c.screen;
+    }
 }
 
 TEST_F(LevelFlowTest, TheInRoomControlsLieAboveTheRoomAndItsZoomViews) {
@@ -148,7 +195,7 @@ TEST_F(LevelFlowTest, TheInRoomControlsLieAboveTheRoomAndItsZoomViews) {
 
 TEST_F(LevelFlowTest, TheRatingPromptComesOnceOnLevelFourAndIsStoredAtOnce) {
     run("start level 3\nexpect hidden Rate\nstart level 4\nexpect shown Rate\n");
-    EXPECT_TRUE(Save::data.ratingShown);
+    EXPECT_TRUE(Save::data().ratingShown);
     // Already on disk, before the player has answered.
     std::ifstream in(Save::recordPath());
     std::stringstream text;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "context/GameContext.h"
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
 #include "escapes/SoundManager.h"
@@ -33,6 +34,8 @@ struct TraceLine {
 // A fresh platform for each test: headless audio on a virtual clock, the house
 // advert over a real stage, and a log that records the start-up trace.
 class MainTest : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 protected:
     void SetUp() override {
         _saved = platform::services();
@@ -57,15 +60,13 @@ protected:
             card->addChild(close);
             return card;
         });
-        escapes::SoundManager::reset();
-        publisher::Save::data = {};
+        publisher::Save::data() = {};
     }
     void TearDown() override {
         root.reset();
         while (stage.numChildren()) stage.removeChildAt(0);
         Helper::clearPlatformForTesting();
-        escapes::SoundManager::reset();
-        publisher::Save::data = {};
+        publisher::Save::data() = {};
         platform::services() = _saved;
     }
 
@@ -118,6 +119,7 @@ TEST_F(MainTest, StartUpRunsItsStepsInOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
+        game::GameContext run;  // each start-up in a run of its own
         trace.clear();
         int createdBefore = adverts.counters().created;
         start(c.target);
@@ -144,22 +146,21 @@ TEST_F(MainTest, StartUpRunsItsStepsInOrder) {
             EXPECT_EQ(Main::interstitial(), nullptr);
         }
         root.reset();
-        escapes::SoundManager::reset();
     }
 }
 
 TEST_F(MainTest, TheRecordsSwitchesReachTheSoundManagerBeforeTheMusicStarts) {
-    publisher::Save::data.musicOn = false;
-    publisher::Save::data.soundsOn = false;
+    publisher::Save::data().musicOn = false;
+    publisher::Save::data().soundsOn = false;
     start("googlePlay");
-    EXPECT_FALSE(escapes::SoundManager::soundsEnabled);
+    EXPECT_FALSE(escapes::SoundManager::soundsEnabled());
     EXPECT_FALSE(escapes::SoundManager::getMusicEnabled());
     ASSERT_TRUE(escapes::SoundManager::musicChannel());
     auto music = *escapes::SoundManager::musicChannel();
     EXPECT_TRUE(audio.isPlaying(music)) << "the music starts even when switched off";
     EXPECT_EQ(audio.volume(music), 0.0);
     // Switched on later, it is heard at once.
-    publisher::Save::data.musicOn = true;
+    publisher::Save::data().musicOn = true;
     Main::syncAudio();
     EXPECT_EQ(audio.volume(music), 1.0);
     EXPECT_TRUE(audio.isPlaying(music));
@@ -274,7 +275,7 @@ TEST_F(MainTest, ReadyAdvertThatFailsToShowCallsBackAtOnceExactlyOnce) {
 }
 
 TEST_F(MainTest, BackgroundSilencesEverythingAndComingBackRestoresIt) {
-    publisher::Save::data.musicOn = false;
+    publisher::Save::data().musicOn = false;
     start("googlePlay");
     auto music = *escapes::SoundManager::musicChannel();
     EXPECT_EQ(audio.globalVolume(), 1.0);
@@ -286,7 +287,7 @@ TEST_F(MainTest, BackgroundSilencesEverythingAndComingBackRestoresIt) {
     EXPECT_EQ(audio.volume(music), 0.0) << "music switched off stays silent";
     EXPECT_EQ(audio.audibleVolume(music), 0.0);
 
-    publisher::Save::data.musicOn = true;
+    publisher::Save::data().musicOn = true;
     Main::syncAudio();
     EXPECT_EQ(audio.audibleVolume(music), 1.0);
     application.dispatchEvent(platform::Services::DEACTIVATE);

@@ -57,10 +57,10 @@ TEST_F(MenuScreensTest, SwitchingTheMusicOffSilencesItAtOnceAndOnBringsItBack) {
     ASSERT_GT(musicVolume(), 0);
     run("click Options/musicOn\n");
     EXPECT_EQ(musicVolume(), 0);
-    EXPECT_FALSE(publisher::Save::data.musicOn);
+    EXPECT_FALSE(publisher::Save::data().musicOn);
     run("click Options/musicOff\n");
     EXPECT_GT(musicVolume(), 0);
-    EXPECT_TRUE(publisher::Save::data.musicOn);
+    EXPECT_TRUE(publisher::Save::data().musicOn);
 }
 
 TEST_F(MenuScreensTest, ARunStartsWithTheTitleScreenAloneOnTheMenuStack) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "context/GameContext.h"
 #include "menus/MenuStack.h"
 
 namespace {
@@ -13,6 +14,7 @@ using menuAssets::MenuStack;
 using Stack = std::vector<std::string>;
 
 TEST(MenuStack, ShiftDropsTheTopAndHandsOverTheEntryBeneath) {
+    game::GameContext context;
     struct Case {
         Stack before;
         std::optional<std::string> returned;
@@ -37,6 +39,7 @@ TEST(MenuStack, ShiftDropsTheTopAndHandsOverTheEntryBeneath) {
 }
 
 TEST(MenuStack, BackRebuildsTheScreenBeneathWhichPushesItselfAgain) {
+    game::GameContext context;
     // Title, options, help; then Back twice, each Back's new screen pushing its kind.
     MenuStack::clear();
     for (const char* k : {"Cover", "Options", "Help"}) MenuStack::push(k);

@@ -171,4 +171,20 @@ private:
     std::vector<std::string> _added;
 };
 
+// Takes level `level`'s class away for the life of the object, so the level
+// flow meets a level that is not built (and shows a level page); puts it back.
+class HiddenRoom {
+public:
+    explicit HiddenRoom(int level) : _name(CreateRoom::className(level)), _saved(CreateRoom::registered(_name)) {
+        CreateRoom::unregisterRoom(_name);
+    }
+    ~HiddenRoom() {
+        if (_saved) CreateRoom::registerRoom(_name, _saved);
+    }
+
+private:
+    std::string _name;
+    CreateRoom::Constructor _saved;
+};
+
 }  // namespace menutest

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "context/GameContext.h"
 #include "menus/Helper.h"
 #include "platform/Services.h"
 #include "publisher/Save.h"
@@ -66,13 +67,15 @@ SaveData recordB() {
 [[noreturn]] void saveForever(const SaveData& a, const SaveData& b) {
     // Only saves from here on: no gtest, no output, no exit handlers.
     for (unsigned long i = 0; i < 100000000UL; ++i) {
-        Save::data = (i % 2 == 0) ? b : a;
+        Save::data() = (i % 2 == 0) ? b : a;
         Save::save();
     }
     _exit(3);
 }
 
 class SaveCrashTest : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 protected:
     void SetUp() override {
         _saved = platform::services();
@@ -87,7 +90,7 @@ protected:
         std::error_code ec;
         fs::remove_all(dir, ec);
         menuAssets::Helper::clearPlatformForTesting();
-        Save::data = {};
+        Save::data() = {};
         platform::services() = _saved;
     }
     fs::path dir;
@@ -104,7 +107,7 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldOrTheNewRecord) {
     const fs::path file = Save::recordPath();
 
     // Kill somewhere within the first few saves of each child.
-    Save::data = a;
+    Save::data() = a;
     const auto t0 = Clock::now();
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(Save::save());
     const long saveUs = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count() / 5;
@@ -141,9 +144,9 @@ TEST_F(SaveCrashTest, AKilledSaveLeavesTheOldOrTheNewRecord) {
         (onDisk == a ? seenA : seenB)++;
 
         // And the game's own start-up finds it, sets nothing aside and clears the temporaries.
-        Save::data = {};
+        Save::data() = {};
         Save::load();
-        ASSERT_EQ(Save::data, onDisk) << "kill " << k;
+        ASSERT_EQ(Save::data(), onDisk) << "kill " << k;
         for (auto& e : fs::directory_iterator(dir))
             ASSERT_EQ(e.path(), file) << "kill " << k << " left " << e.path().filename();
     }

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "context/GameContext.h"
 #include "menus/Helper.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
@@ -62,6 +63,8 @@ std::set<int> finishedLevels() {
 }
 
 class SaveTest : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 protected:
     void SetUp() override {
         _saved = platform::services();
@@ -70,7 +73,7 @@ protected:
         dir = tmpl;
         platform::services().storageDir = dir;
         platform::services().log = [this](const std::string& line) { logLines.push_back(line); };
-        Save::data = {};
+        Save::data() = {};
     }
     void TearDown() override {
         if (_immutable) setImmutable(dir, false);
@@ -78,14 +81,14 @@ protected:
         fs::permissions(dir, fs::perms::owner_all, ec);
         fs::remove_all(dir, ec);
         Helper::clearPlatformForTesting();
-        Save::data = {};
+        Save::data() = {};
         platform::services() = _saved;
     }
 
     // A fresh start of the game on `target`: defaults, then load.
     void startOn(const std::string& target) {
         Helper::setPlatformForTesting(target);
-        Save::data = {};
+        Save::data() = {};
         Save::load();
     }
     fs::path recordFile() const { return dir / "Ravelholt_16.json"; }
@@ -151,12 +154,12 @@ TEST_F(SaveTest, FirstRunOnEachStoreTarget) {
         startOn(r.target);
         EXPECT_EQ(availableLevels(), r.available);
         EXPECT_TRUE(finishedLevels().empty());
-        EXPECT_TRUE(Save::data.musicOn);
-        EXPECT_TRUE(Save::data.soundsOn);
-        EXPECT_FALSE(Save::data.ratingShown);
+        EXPECT_TRUE(Save::data().musicOn);
+        EXPECT_TRUE(Save::data().soundsOn);
+        EXPECT_FALSE(Save::data().ratingShown);
         // The Android arrays themselves stay as they are: they only give first values.
-        EXPECT_EQ(Save::data.levelsAvailableAndroid, SaveData{}.levelsAvailableAndroid);
-        EXPECT_EQ(Save::data.levelsAvailableAndroidExpansion, SaveData{}.levelsAvailableAndroidExpansion);
+        EXPECT_EQ(Save::data().levelsAvailableAndroid, SaveData{}.levelsAvailableAndroid);
+        EXPECT_EQ(Save::data().levelsAvailableAndroidExpansion, SaveData{}.levelsAvailableAndroidExpansion);
         EXPECT_TRUE(filesInDir().empty()) << "a first run writes nothing by itself";
     }
 }
@@ -186,10 +189,10 @@ TEST_F(SaveTest, MakeAvailableAndFinishedPickTheArrayByLevel) {
     };
     for (const auto& r : rows) {
         SCOPED_TRACE("level " + std::to_string(r.level));
-        Save::data = {};
-        Save::data.levelsAvailable.fill(0);
-        Save::data.levelsAvailableExpansion.fill(0);
-        SaveData expected = Save::data;
+        Save::data() = {};
+        Save::data().levelsAvailable.fill(0);
+        Save::data().levelsAvailableExpansion.fill(0);
+        SaveData expected = Save::data();
         if (r.index >= 0) {
             if (r.expansion) {
                 expected.levelsAvailableExpansion[r.index] = 1;
@@ -202,7 +205,7 @@ TEST_F(SaveTest, MakeAvailableAndFinishedPickTheArrayByLevel) {
         EXPECT_FALSE(Save::isLevelFinished(r.level));
         Save::makeAvailable(r.level);
         Save::makeFinished(r.level);
-        EXPECT_EQ(Save::data, expected);
+        EXPECT_EQ(Save::data(), expected);
         EXPECT_EQ(Save::isLevelAvailable(r.level), r.index >= 0);
         EXPECT_EQ(Save::isLevelFinished(r.level), r.index >= 0);
     }
@@ -210,9 +213,9 @@ TEST_F(SaveTest, MakeAvailableAndFinishedPickTheArrayByLevel) {
 }
 
 TEST_F(SaveTest, OnlyAnEntryOfOneCountsAsYes) {
-    Save::data.levelsAvailable[4] = 2;
-    Save::data.levelsFinished[4] = -1;
-    Save::data.levelsAvailableExpansion[2] = 7;
+    Save::data().levelsAvailable[4] = 2;
+    Save::data().levelsFinished[4] = -1;
+    Save::data().levelsAvailableExpansion[2] = 7;
     EXPECT_FALSE(Save::isLevelAvailable(5));
     EXPECT_FALSE(Save::isLevelFinished(5));
     EXPECT_FALSE(Save::isLevelAvailable(18));
@@ -220,9 +223,9 @@ TEST_F(SaveTest, OnlyAnEntryOfOneCountsAsYes) {
 
 TEST_F(SaveTest, AfterTheLastLevelNothingChanges) {
     startOn("googlePlay");
-    const SaveData before = Save::data;
+    const SaveData before = Save::data();
     Save::makeAvailable(19);
-    EXPECT_EQ(Save::data, before);
+    EXPECT_EQ(Save::data(), before);
     EXPECT_FALSE(Save::isLevelAvailable(19));
     EXPECT_FALSE(Save::isLevelFinished(19));
 }
@@ -232,11 +235,11 @@ TEST_F(SaveTest, LevelSixteenFollowsAFinishedLevelFifteen) {
         SCOPED_TRACE(target);
         startOn(target);
         EXPECT_FALSE(Save::isLevelAvailable(16));
-        EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 0})) << "asking changes nothing";
+        EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 0})) << "asking changes nothing";
         Save::makeFinished(15);
-        EXPECT_EQ(Save::data.levelsAvailableExpansion[0], 0) << "not until it is asked";
+        EXPECT_EQ(Save::data().levelsAvailableExpansion[0], 0) << "not until it is asked";
         EXPECT_TRUE(Save::isLevelAvailable(16));
-        EXPECT_EQ(Save::data.levelsAvailableExpansion[0], 1);
+        EXPECT_EQ(Save::data().levelsAvailableExpansion[0], 1);
         EXPECT_FALSE(Save::isLevelAvailable(17));
     }
 }
@@ -253,22 +256,22 @@ TEST_F(SaveTest, OldRecordWithLevelFifteenFinished) {
         const fs::path file = dir / (std::string("Ravelholt_16") + (std::string(target) == "amazonPremium" ? "amazon" : "") + ".json");
         writeText(file, old.dump());
         startOn(target);
-        EXPECT_FALSE(Save::data.musicOn);
-        EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 0})) << "Android first values";
+        EXPECT_FALSE(Save::data().musicOn);
+        EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 0})) << "Android first values";
         EXPECT_TRUE(Save::isLevelAvailable(16));
-        EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{1, 0, 0}));
+        EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{1, 0, 0}));
         EXPECT_FALSE(Save::isLevelAvailable(17));
         ASSERT_TRUE(Save::save());
 
         startOn(target);
-        EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{1, 0, 0})) << "the next save stored it";
+        EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{1, 0, 0})) << "the next save stored it";
         fs::remove(file);
     }
 
     // On iOS such a record keeps the default expansion flags: level 16 is open at once.
     writeText(recordFile(), old.dump());
     startOn("ios");
-    EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{1, 0, 0}));
+    EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{1, 0, 0}));
     EXPECT_EQ(availableLevels(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
@@ -277,27 +280,27 @@ TEST_F(SaveTest, OldAndroidRecordWithoutLevelFifteen) {
     finished[14] = 0;
     writeText(recordFile(), json{{"data", {{"levelsFinished", finished}}}}.dump());
     startOn("googlePlay");
-    const SaveData before = Save::data;
+    const SaveData before = Save::data();
     EXPECT_FALSE(Save::isLevelAvailable(16));
-    EXPECT_EQ(Save::data, before);
+    EXPECT_EQ(Save::data(), before);
 }
 
 TEST_F(SaveTest, RoundTripOnEachStoreTarget) {
     for (const char* target : TARGETS) {
         SCOPED_TRACE(target);
         startOn(target);
-        Save::data.musicOn = false;
-        Save::data.soundsOn = false;
-        Save::data.ratingShown = true;
+        Save::data().musicOn = false;
+        Save::data().soundsOn = false;
+        Save::data().ratingShown = true;
         for (int level : {1, 2, 3, 15, 16, 17}) Save::makeFinished(level);
         for (int level : {2, 3, 4, 16, 17, 18}) Save::makeAvailable(level);
-        Save::data.levelsAvailableAndroid[3] = 1;  // stored like every other field
-        Save::data.levelsAvailableAndroidExpansion[1] = 1;
-        const SaveData written = Save::data;
+        Save::data().levelsAvailableAndroid[3] = 1;  // stored like every other field
+        Save::data().levelsAvailableAndroidExpansion[1] = 1;
+        const SaveData written = Save::data();
         ASSERT_TRUE(Save::save());
 
         startOn(target);
-        EXPECT_EQ(Save::data, written);
+        EXPECT_EQ(Save::data(), written);
     }
     // Premium keeps its own entry; the other three share one.
     std::set<std::string> files;
@@ -333,7 +336,7 @@ TEST_F(SaveTest, MissingFieldsKeepTheirDefaults) {
     SaveData expected;
     expected.soundsOn = false;
     expected.levelsAvailableExpansion = {0, 1, 0};  // stored, so no Android first values for it
-    EXPECT_EQ(Save::data, expected);
+    EXPECT_EQ(Save::data(), expected);
 }
 
 TEST_F(SaveTest, FieldsOfTheWrongKindAreTreatedAsMissing) {
@@ -394,7 +397,7 @@ TEST_F(SaveTest, FieldsOfTheWrongKindAreTreatedAsMissing) {
         logLines.clear();
         writeText(recordFile(), json{{"data", good}}.dump());
         startOn("ios");
-        EXPECT_EQ(Save::data, expected);
+        EXPECT_EQ(Save::data(), expected);
         EXPECT_TRUE(logMentions("\"" + f + "\"")) << "the log names the field";
         EXPECT_TRUE(fs::exists(recordFile())) << "a record with a bad field is still the record";
     }
@@ -403,8 +406,8 @@ TEST_F(SaveTest, FieldsOfTheWrongKindAreTreatedAsMissing) {
 TEST_F(SaveTest, UnusableExpansionFlagsTakeTheAndroidFirstValues) {
     writeText(recordFile(), R"({"data": {"levelsAvailableExpansion": "yes", "levelsAvailableAndroidExpansion": [0, 0, 1]}})");
     startOn("amazonFree");
-    EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 1}));
-    EXPECT_EQ(Save::data.levelsAvailable, SaveData{}.levelsAvailable) << "a stored record: no first values for 1-15";
+    EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 1}));
+    EXPECT_EQ(Save::data().levelsAvailable, SaveData{}.levelsAvailable) << "a stored record: no first values for 1-15";
 }
 
 TEST_F(SaveTest, ExtraKeysAreIgnored) {
@@ -412,7 +415,7 @@ TEST_F(SaveTest, ExtraKeysAreIgnored) {
     startOn("ios");
     SaveData expected;
     expected.ratingShown = true;
-    EXPECT_EQ(Save::data, expected);
+    EXPECT_EQ(Save::data(), expected);
 }
 
 TEST_F(SaveTest, AFileThatIsNotARecordIsKeptAside) {
@@ -439,7 +442,7 @@ TEST_F(SaveTest, AFileThatIsNotARecordIsKeptAside) {
         startOn("googlePlay");
 
         EXPECT_EQ(availableLevels(), (std::set<int>{1})) << "first-run values";
-        EXPECT_EQ(Save::data.levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 0}));
+        EXPECT_EQ(Save::data().levelsAvailableExpansion, (SaveData::ExpansionFlags{0, 0, 0}));
         EXPECT_FALSE(fs::exists(recordFile()));
         const auto files = filesInDir();
         ASSERT_EQ(files.size(), 1u);
@@ -465,7 +468,7 @@ TEST_F(SaveTest, ADirectoryInPlaceOfTheRecordIsKeptAside) {
     EXPECT_FALSE(fs::exists(recordFile()));
     ASSERT_TRUE(Save::save());
     startOn("ios");
-    EXPECT_EQ(Save::data, SaveData{});
+    EXPECT_EQ(Save::data(), SaveData{});
 }
 
 TEST_F(SaveTest, TwoBadFilesInOneSecondAreBothKept) {
@@ -491,7 +494,7 @@ TEST_F(SaveTest, UnfinishedTemporariesAreClearedAtLoad) {
 TEST_F(SaveTest, AMissingStorageDirectoryIsCreated) {
     platform::services().storageDir = dir / "deeper" / "still";
     startOn("ios");
-    Save::data.ratingShown = true;
+    Save::data().ratingShown = true;
     ASSERT_TRUE(Save::save());
     EXPECT_TRUE(fs::is_regular_file(dir / "deeper" / "still" / "Ravelholt_16.json"));
 }

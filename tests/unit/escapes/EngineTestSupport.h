@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "context/GameContext.h"
 #include "core/Random.h"
 #include "escapes/Inventory.h"
 #include "escapes/ModalManager.h"
@@ -65,6 +66,8 @@ public:
 };
 
 class EngineTest : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 protected:
     void SetUp() override {
         auto& s = platform::services();
@@ -74,13 +77,11 @@ protected:
         s.audio = _audio.get();
         s.installDir = GLIM_ASSET_DIR;
         s.log = [this](const std::string& line) { logLines.push_back(line); };
-        escapes::SoundManager::reset();
         Core::Random::seed(20240611);
         stage = std::make_shared<runtime::Stage>();
     }
     void TearDown() override {
         stage.reset();
-        escapes::SoundManager::reset();
         platform::services() = _saved;
         _audio.reset();
     }

@@ -106,7 +106,7 @@ TEST_F(PuzzleWidgetTest, CodePuzzleWithEffectsOffCompletesInsideTheClick) {
     auto puzzle = std::make_shared<CodePuzzle>(pieces);
     puzzle->setOnPieceClickSound(CLICK_SOUND);
     puzzle->setOnPuzzleCompleteSound(DONE_SOUND);
-    escapes::SoundManager::soundsEnabled = false;
+    escapes::SoundManager::setSoundsEnabled(false);
     int completions = 0;
     puzzle->addEventListener(PuzzleWidget::COMPLETE, [&](runtime::Event&) { ++completions; });
     click(pieces->childAt(0));

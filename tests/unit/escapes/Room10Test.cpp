@@ -348,7 +348,7 @@ TEST_F(Room10Test, TheLiquidIsTintedAfterEveryPour) {
 TEST_F(Room10Test, AFailedMixStaysASecondThenANewSeriesStarts) {
     for (bool soundsOn : {true, false}) {
         SCOPED_TRACE(soundsOn ? "sounds on" : "sounds off");
-        escapes::SoundManager::soundsEnabled = soundsOn;
+        escapes::SoundManager::setSoundsEnabled(soundsOn);
         restart();
         playTo(Stage::InksHeld);
         pour("ItemBottleCyan");
@@ -382,7 +382,7 @@ TEST_F(Room10Test, AFailedMixStaysASecondThenANewSeriesStarts) {
         pour("ItemBottleCyan");
         EXPECT_TRUE(part("SceneShaft", "_shaftOpen")->visible());
     }
-    escapes::SoundManager::soundsEnabled = true;
+    escapes::SoundManager::setSoundsEnabled(true);
 }
 
 TEST_F(Room10Test, TheYellowBottleIsPutAwayOnlyIfHeld) {
@@ -525,7 +525,7 @@ class Room10Solution : public Room10Test, public ::testing::WithParamInterface<b
 
 TEST_P(Room10Solution, FromTheEmptyFlaskUpTheShaft) {
     const bool soundsOn = GetParam();
-    escapes::SoundManager::soundsEnabled = soundsOn;
+    escapes::SoundManager::setSoundsEnabled(soundsOn);
     std::vector<std::string> heard;
     auto listen = [&] {
         for (auto& s : soundsStarted())
@@ -558,7 +558,7 @@ TEST_P(Room10Solution, FromTheEmptyFlaskUpTheShaft) {
     settle();
     chestView.reset();
     expectRoomFreed();
-    escapes::SoundManager::soundsEnabled = true;
+    escapes::SoundManager::setSoundsEnabled(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, Room10Solution, ::testing::Bool(),

@@ -312,7 +312,7 @@ class Room12Sounds : public Room12Test, public ::testing::WithParamInterface<boo
 protected:
     void SetUp() override {
         Room12Test::SetUp();
-        escapes::SoundManager::soundsEnabled = GetParam();
+        escapes::SoundManager::setSoundsEnabled(GetParam());
     }
     bool on() const { return GetParam(); }
     // Advances to 1 ms before the end of `sound` (when on), checks `pending`, then 1 ms more.

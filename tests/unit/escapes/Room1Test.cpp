@@ -244,7 +244,7 @@ class Room1Solution : public Room1Test, public ::testing::WithParamInterface<boo
 
 TEST_P(Room1Solution, FromTheFirstClickToTheOpenGate) {
     const bool soundsOn = GetParam();
-    escapes::SoundManager::soundsEnabled = soundsOn;
+    escapes::SoundManager::setSoundsEnabled(soundsOn);
     std::vector<std::string> heard;
     auto listen = [&] {
         for (auto& s : soundsStarted()) heard.push_back(s);

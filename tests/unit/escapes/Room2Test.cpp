@@ -243,7 +243,7 @@ TEST_F(Room2Test, AfterTheKeyTheCellIsOpenAndOnlyTheChainsLeadOn) {
 TEST_F(Room2Test, TheCellDoorsOpen150MsAfterTheKeyEvenIfThePlayerLeft) {
     for (bool soundsOn : {true, false}) {
         SCOPED_TRACE(soundsOn ? "sounds on" : "sounds off");
-        escapes::SoundManager::soundsEnabled = soundsOn;
+        escapes::SoundManager::setSoundsEnabled(soundsOn);
         restart();
         playTo(Stage::KeyHeld);
         go("cellDoors");
@@ -339,7 +339,7 @@ class Room2Solution : public Room2Test, public ::testing::WithParamInterface<boo
 
 TEST_P(Room2Solution, FromTheDrawerDownTheManhole) {
     const bool soundsOn = GetParam();
-    escapes::SoundManager::soundsEnabled = soundsOn;
+    escapes::SoundManager::setSoundsEnabled(soundsOn);
     std::vector<std::string> heard;
     playTo(Stage::CoverMoved);
     for (auto& s : soundsStarted())

@@ -17,7 +17,7 @@ class Room3Test : public LevelTest<Room3> {
 protected:
     // Tests here switch the effects off; the next test starts with them on.
     void TearDown() override {
-        escapes::SoundManager::soundsEnabled = true;
+        escapes::SoundManager::setSoundsEnabled(true);
         LevelTest::TearDown();
     }
     Ref main() const { return scene("SceneMain"); }
@@ -113,7 +113,7 @@ TEST_F(Room3Test, TheCrumbledSlotNeverShowsNorTakesAStone) {
 }
 
 TEST_F(Room3Test, TheDrawerOpensWhenTheLastStoneHasSettledWhateverHappensMeanwhile) {
-    escapes::SoundManager::soundsEnabled = true;
+    escapes::SoundManager::setSoundsEnabled(true);
     takeStones();
     setStone("ItemRock1", 3);
     setStone("ItemRock2", 26);
@@ -137,7 +137,7 @@ TEST_F(Room3Test, TheDrawerOpensWhenTheLastStoneHasSettledWhateverHappensMeanwhi
 }
 
 TEST_F(Room3Test, TheDrawerOpensAtOnceWithTheSoundsOff) {
-    escapes::SoundManager::soundsEnabled = false;
+    escapes::SoundManager::setSoundsEnabled(false);
     takeStones();
     setStone("ItemRock3", 26);
     setStone("ItemRock1", 15);
@@ -147,7 +147,7 @@ TEST_F(Room3Test, TheDrawerOpensAtOnceWithTheSoundsOff) {
 }
 
 TEST_F(Room3Test, TheLastStoneSoundIsHarmlessAfterTheRoomIsGone) {
-    escapes::SoundManager::soundsEnabled = true;
+    escapes::SoundManager::setSoundsEnabled(true);
     takeStones();
     setStone("ItemRock1", 3);
     setStone("ItemRock2", 15);

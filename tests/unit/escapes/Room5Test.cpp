@@ -155,12 +155,12 @@ TEST_F(Room5Test, TheMirrorBreaksOnceAndTheShardArrivesOnlyWhenTheSoundEnds) {
 }
 
 TEST_F(Room5Test, SoundsOffEndTheWaitsAtOnce) {
-    escapes::SoundManager::soundsEnabled = false;
+    escapes::SoundManager::setSoundsEnabled(false);
     go("mirror");
     press(part("SceneMirror", "mirror"));
     EXPECT_TRUE(roomTakesClicks());
     EXPECT_NE(held("ItemGlass"), nullptr);
-    escapes::SoundManager::soundsEnabled = true;
+    escapes::SoundManager::setSoundsEnabled(true);
 }
 
 TEST_F(Room5Test, SolvedWheelsStopTurningAndTheChestKeepsItsWheelsBetweenVisits) {

@@ -159,7 +159,7 @@ TEST_F(Room7Test, SolvedPlatesRemoveTheParchmentOnlyIfHeld) {
 TEST_F(Room7Test, TheDoorFinishesTheRoomOnce) {
     for (bool soundsOn : {true, false}) {
         SCOPED_TRACE(soundsOn);
-        escapes::SoundManager::soundsEnabled = soundsOn;
+        escapes::SoundManager::setSoundsEnabled(soundsOn);
         restart();
         openChest();
         press(part(lock(), "key"));
@@ -176,7 +176,7 @@ TEST_F(Room7Test, TheDoorFinishesTheRoomOnce) {
         settle();
         EXPECT_EQ(finishedCount, 1);
     }
-    escapes::SoundManager::soundsEnabled = true;
+    escapes::SoundManager::setSoundsEnabled(true);
 }
 
 TEST_F(Room7Test, NothingIsLeftAliveOnceTheRoomIsDropped) {

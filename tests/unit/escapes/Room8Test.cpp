@@ -155,7 +155,7 @@ TEST_F(Room8Test, TheLocksOpenOnTheCombinationsTheCluesGive) {
 
     for (bool soundsOn : {true, false}) {
         SCOPED_TRACE(soundsOn ? "sounds on" : "sounds off");
-        escapes::SoundManager::soundsEnabled = soundsOn;
+        escapes::SoundManager::setSoundsEnabled(soundsOn);
         restart();
         go("table");
         dial("SceneTable", TABLE_COMBINATION);
@@ -294,7 +294,7 @@ class Room8PaperCut : public Room8Test, public ::testing::WithParamInterface<boo
 
 TEST_P(Room8PaperCut, TheSafeOpensToViewOnlyAfterTheCut) {
     const bool soundsOn = GetParam();
-    escapes::SoundManager::soundsEnabled = soundsOn;
+    escapes::SoundManager::setSoundsEnabled(soundsOn);
     playTo(Stage::KnifeHeld);
     go("paintingBottom");
     select("ItemKnife");
@@ -382,7 +382,7 @@ TEST_F(Room8Test, ThePicturesSlideAsideOnceWhenTheirCountedTilesStand) {
 TEST_F(Room8Test, TheDoorOpens300MsAfterTheKeyEvenIfThePlayerLeft) {
     for (bool soundsOn : {true, false}) {
         SCOPED_TRACE(soundsOn ? "sounds on" : "sounds off");
-        escapes::SoundManager::soundsEnabled = soundsOn;
+        escapes::SoundManager::setSoundsEnabled(soundsOn);
         restart();
         playTo(Stage::KeyHeld);
         go("exit");

@@ -2,6 +2,7 @@
 // layout, finishing, and that a finished room is freed.
 #include "EngineTestSupport.h"
 
+#include "context/GameContext.h"
 #include "escapes/Actions.h"
 #include "escapes/CodePuzzle.h"
 
@@ -260,10 +261,9 @@ TEST_F(RoomTest, AFinishedRoomIsFreed) {
         EXPECT_EQ(escapes::ModalManager::layerCount(), 1u);
         room->finishRoom();
         // Left behind on purpose: a sound and a timer that fire after the room is gone.
-        escapes::SoundManager::play("shared/sounds/SoundMagic", runtime::whileAlive(room, [r = room.get()] {
-                                        r->setActiveScene(r->_desk);
-                                    }));
-        timers.setTimeout(300, runtime::whileAlive(room, [r = room.get()] { r->finishRoom(); }));
+        escapes::SoundManager::play("shared/sounds/SoundMagic", [r = room.get()] { r->setActiveScene(r->_desk); },
+                                    room.get());
+        game::GameContext::current().after(*room, 300, [r = room.get()] { r->finishRoom(); });
     };
     play(false);  // first build: any cache of the art library fills here
     settle();

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 
+#include "context/GameContext.h"
 #include "escapes/SoundManager.h"
 #include "platform/Services.h"
 #include "platform/audio/HeadlessAudio.h"
@@ -15,6 +16,8 @@ namespace {
 
 // A fresh platform on the virtual clock, with a few recipes of known lengths.
 class SoundManagerFixture : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 protected:
     static constexpr const char* BEEP = "t/sounds/Beep";    // 100 ms
     static constexpr const char* LOOP = "t/sounds/Loop";    // 500 ms
@@ -32,10 +35,8 @@ protected:
         s.audio = _audio.get();
         s.installDir = _dir;
         s.log = [this](const std::string& line) { _log.push_back(line); };
-        SoundManager::reset();
     }
     void TearDown() override {
-        SoundManager::reset();
         platform::services() = _saved;
         _audio.reset();
         fs::remove_all(_dir);
@@ -57,7 +58,7 @@ protected:
 }  // namespace
 
 TEST_F(SoundManagerFixture, EffectsOffCallsBackAtOnceAndPlaysNothing) {
-    SoundManager::soundsEnabled = false;
+    SoundManager::setSoundsEnabled(false);
     bool done = false;
     SoundManager::play(BEEP, [&] { done = true; });
     EXPECT_TRUE(done);  // before play returned
@@ -94,7 +95,7 @@ TEST_F(SoundManagerFixture, SwitchingEffectsOffLetsPlayingOnesFinish) {
     bool done = false;
     SoundManager::play(BEEP, [&] { done = true; });
     auto id = _audio->startLog().back().id;
-    SoundManager::soundsEnabled = false;
+    SoundManager::setSoundsEnabled(false);
     _timers.advanceTo(50);
     EXPECT_TRUE(_audio->isPlaying(id));
     EXPECT_FALSE(done);
@@ -162,7 +163,7 @@ TEST_F(SoundManagerFixture, MusicStartedWhileSwitchedOffPlaysSilently) {
 
 TEST_F(SoundManagerFixture, EffectsSwitchDoesNotTouchTheMusic) {
     SoundManager::playMusic(LOOP);
-    SoundManager::soundsEnabled = false;
+    SoundManager::setSoundsEnabled(false);
     _timers.advanceTo(1200);
     EXPECT_EQ(starts(LOOP), 3u);
     EXPECT_DOUBLE_EQ(_audio->volume(*SoundManager::musicChannel()), 1.0);

@@ -16,6 +16,7 @@
 
 #include "CatalogueServer.h"
 #include "TestFiles.h"
+#include "context/GameContext.h"
 #include "core/Random.h"
 #include "menus/Helper.h"
 #include "platform/ImageDecoder.h"
@@ -54,6 +55,8 @@ std::string catalogue(const std::string& version, const std::vector<std::string>
 }
 
 class CatalogueSync : public ::testing::Test {
+    game::GameContext _context;  // a fresh run for every case
+
 public:
     void SetUp() override {
         _saved = platform::services();
