@@ -165,8 +165,9 @@ void ScenarioRunner::execute(const Command& c) {
 }
 
 void ScenarioRunner::afterAction() {
-    // What a main loop does after each turn: run posted work, let the renderer take the damage.
-    _host.mainThread().drain();
+    // What a main loop does after each turn: let the renderer take the damage. Work that the
+    // download and decoder threads hand over runs only in pump, so that no command's outcome
+    // depends on how fast those threads happen to be.
     bool full = false;
     _host.stage().takeDamage(full);
 }
@@ -229,7 +230,6 @@ void ScenarioRunner::clickNode(const Ref& node, const std::string& label) {
     ClickPoint cp = clickPointFor(*node);
     if (!cp.point) throw ScenarioFailure(label + " cannot be clicked: " + cp.why);
     _host.stage().clickAt(*cp.point);
-    _host.mainThread().drain();
 }
 
 void ScenarioRunner::tap(const NodePath& path) {
@@ -329,21 +329,17 @@ void ScenarioRunner::unshuffle(const NodePath& path) {
 
 void ScenarioRunner::advanceTo(double t) {
     platform::TimerQueue& timers = _host.timers();
-    _host.mainThread().drain();
     while (auto next = timers.nextDueMs()) {
         if (*next > t) break;
         timers.advanceTo(*next);
-        _host.mainThread().drain();
     }
     timers.advanceTo(t);
-    _host.mainThread().drain();
 }
 
 void ScenarioRunner::settle() {
     platform::TimerQueue& timers = _host.timers();
     const double deadline = timers.nowMs() + SETTLE_LIMIT_MS;
     while (true) {
-        _host.mainThread().drain();
         std::vector<uint64_t> effects = _host.playingEffects();
         // Every playing sound holds exactly one end timer; the music's is the
         // only one allowed to stay. Anything beyond that is a game timer.
@@ -383,7 +379,6 @@ void ScenarioRunner::waitSound(const std::string& cls) {
         if (!next) throw ScenarioFailure("sound " + cls + " is playing but nothing will end it");
         if (*next > deadline) throw ScenarioFailure("sound " + cls + " still plays after 10 minutes of game time");
         timers.advanceTo(*next);
-        _host.mainThread().drain();
     }
 }
 
@@ -439,7 +434,6 @@ void ScenarioRunner::monkey(int clicks, uint64_t seed) {
                             formatNumber(std::round(p.x * 10) / 10) + ", " + formatNumber(std::round(p.y * 10) / 10) + ")";
         try {
             runtime::DisplayNode* target = stage.clickAt(p);
-            _host.mainThread().drain();
             std::string broken = checkTree();
             if (broken.empty()) broken = _host.checkGameInvariants();
             if (!broken.empty())

@@ -249,6 +249,17 @@ TEST_F(RunnerFixture, TheClockMovesOnlyWhenTheScenarioSays) {
     EXPECT_DOUBLE_EQ(host.clock.nowMs(), 1000);
 }
 
+// A download or decoded picture that a worker thread has handed over reaches the
+// game only in pump: however fast the worker, no other command sees it early.
+TEST_F(RunnerFixture, WorkHandedOverByWorkerThreadsRunsOnlyInPump) {
+    auto icon = box("icon", {600, 10, 20, 20});
+    icon->setVisible(false);
+    screen->addChild(icon);
+    onClick(button, [&] { host.queue.post([&] { icon->setVisible(true); }); });
+    expectPass("click Panel/button\nexpect hidden Panel/icon\ntap Panel/button\nwait 100\nsettle\n"
+               "expect hidden Panel/icon\npump 1\nexpect shown Panel/icon\n");
+}
+
 // A host whose music loops for ever, as the game's does.
 struct MusicHost : FakeHost {
     std::optional<uint64_t> music;
