@@ -4,7 +4,7 @@
 
 #include "context/GameContext.h"
 #include "art/ArtLibrary.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "menus/MenuStack.h"
 #include "menus/ScreenFactory.h"
 #include "platform/Services.h"

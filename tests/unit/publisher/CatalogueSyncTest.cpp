@@ -16,8 +16,8 @@
 #include <thread>
 
 #include "context/GameContext.h"
+#include "context/Helper.h"
 #include "core/Random.h"
-#include "menus/Helper.h"
 #include "platform/ImageDecoder.h"
 #include "platform/MainThread.h"
 #include "platform/Services.h"
