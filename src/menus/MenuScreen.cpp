@@ -52,12 +52,6 @@ runtime::DisplayNode::Ref MenuScreen::button(const std::string& name, std::funct
     return b;
 }
 
-runtime::DisplayNode::Ref MenuScreen::silentButton(const std::string& name, std::function<void()> action) {
-    Ref b = child(name);
-    wireButton(b, std::move(action), false);
-    return b;
-}
-
 void MenuScreen::replaceWith(const Ref& next) {
     DisplayNode* container = parent();
     if (!container) return;  // already replaced by an earlier click in the same turn
