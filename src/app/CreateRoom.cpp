@@ -72,9 +72,3 @@ CreateRoom::Constructor CreateRoom::registered(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? Constructor{} : it->second;
 }
-
-std::vector<std::string> CreateRoom::registeredNames() {
-    std::vector<std::string> names;
-    for (auto& [name, ctor] : registry()) names.push_back(name);
-    return names;
-}

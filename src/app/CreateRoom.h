@@ -7,7 +7,6 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "escapes/Room.h"
 
@@ -32,7 +31,6 @@ public:
     static bool isRegistered(const std::string& className);
     // The constructor registered for that class, or an empty one.
     static Constructor registered(const std::string& className);
-    static std::vector<std::string> registeredNames();
 
     // A constructor for level class T (default-constructible, derived from Room).
     template <class T>

@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "app/LevelFlow.h"
+#include "context/Helper.h"
 #include "escapes/SoundManager.h"
 #include "menus/Cover.h"
-#include "menus/Helper.h"
 #include "menus/MenuStack.h"
 #include "platform/Audio.h"
 #include "platform/Services.h"

@@ -1,6 +1,6 @@
 #include "menus/Cover.h"
 
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "menus/MenuStack.h"
 
 namespace menuAssets {

@@ -1,6 +1,6 @@
 #include "menus/Finish.h"
 
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "menus/MenuStack.h"
 #include "menus/ScreenFactory.h"
 #include "platform/Services.h"

@@ -4,7 +4,7 @@
 
 #include "context/GameContext.h"
 #include "art/ArtLibrary.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "menus/MenuStack.h"
 #include "menus/ScreenFactory.h"
 #include "platform/Services.h"
@@ -49,12 +49,6 @@ runtime::DisplayNode::Ref MenuScreen::child(const std::string& name) const {
 runtime::DisplayNode::Ref MenuScreen::button(const std::string& name, std::function<void()> action) {
     Ref b = child(name);
     wireButton(b, std::move(action), true);
-    return b;
-}
-
-runtime::DisplayNode::Ref MenuScreen::silentButton(const std::string& name, std::function<void()> action) {
-    Ref b = child(name);
-    wireButton(b, std::move(action), false);
     return b;
 }
 

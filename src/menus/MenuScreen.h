@@ -9,8 +9,7 @@
 //  - child(name) throws std::runtime_error naming the art file when the art
 //    lacks a child: a broken install, not a state a player can reach.
 //  - button(name, action) gives the control the hand cursor and a click
-//    handler that plays the click sound first, then runs the action;
-//    silentButton(...) runs the action alone.
+//    handler that plays the click sound first, then runs the action.
 //  - Handlers capture the screen's raw `this`: a screen owns its controls, and
 //    the stage holds the clicked chain while a click runs, so a screen that
 //    replaces itself stays alive until its handler returns.
@@ -38,7 +37,6 @@ protected:
     MenuScreen(const std::string& kind, const std::string& artClass);
 
     Ref button(const std::string& name, std::function<void()> action);
-    Ref silentButton(const std::string& name, std::function<void()> action);
 
     // Replace: `next` goes on top in the parent, then this screen is removed.
     void replaceWith(const Ref& next);

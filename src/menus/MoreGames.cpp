@@ -1,6 +1,6 @@
 #include "menus/MoreGames.h"
 
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "menus/MenuStack.h"
 #include "publisher/Publisher.h"
 

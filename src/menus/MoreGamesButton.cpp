@@ -1,6 +1,6 @@
 #include "menus/MoreGamesButton.h"
 
-#include "menus/Helper.h"
+#include "context/Helper.h"
 
 namespace menuAssets {
 

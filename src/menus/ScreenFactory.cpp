@@ -24,8 +24,8 @@ ScreenFactory::Constructor make() {
 // Every screen kind that Back or a paging button can build. (A table rather
 // than self-registration: the linker drops unreferenced objects of a static
 // library, registrations with them.) The more-games screen joins as "MoreGames".
-std::map<std::string, ScreenFactory::Constructor>& table() {
-    static std::map<std::string, ScreenFactory::Constructor> t = {
+const std::map<std::string, ScreenFactory::Constructor>& table() {
+    static const std::map<std::string, ScreenFactory::Constructor> t = {
         {"Cover", make<Cover>()},
         {"Options", make<Options>()},
         {"OptionsIngame", make<OptionsIngame>()},
@@ -55,22 +55,10 @@ std::map<std::string, ScreenFactory::Constructor>& table() {
 
 runtime::DisplayNode::Ref ScreenFactory::create(const std::string& kind) {
     auto it = table().find(kind);
-    if (it == table().end() || !it->second) throw std::invalid_argument("no screen of kind \"" + kind + "\"");
+    if (it == table().end()) throw std::invalid_argument("no screen of kind \"" + kind + "\"");
     return it->second();
 }
 
 bool ScreenFactory::has(const std::string& kind) { return table().count(kind) > 0; }
-
-void ScreenFactory::registerScreen(const std::string& kind, Constructor constructor) {
-    table()[kind] = std::move(constructor);
-}
-
-void ScreenFactory::unregisterScreen(const std::string& kind) { table().erase(kind); }
-
-std::vector<std::string> ScreenFactory::kinds() {
-    std::vector<std::string> out;
-    for (auto& [kind, ctor] : table()) out.push_back(kind);
-    return out;
-}
 
 }  // namespace menuAssets

@@ -3,11 +3,10 @@
 // name held by the menu stack), e.g. create("Options").
 //
 // The table in ScreenFactory.cpp lists the screens that Back and the paging
-// buttons can build; registerScreen adds to it (a screen that arrives later,
-// tests). Screens that need an argument (Rate, Watch, VideoHelp) are not in it.
+// buttons can build. Screens that need an argument (Rate, Watch, VideoHelp)
+// are not in it.
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "runtime/DisplayNode.h"
 
@@ -22,9 +21,6 @@ public:
     // A new screen of that kind; an unknown kind throws std::invalid_argument.
     static runtime::DisplayNode::Ref create(const std::string& kind);
     static bool has(const std::string& kind);
-    static void registerScreen(const std::string& kind, Constructor constructor);
-    static void unregisterScreen(const std::string& kind);
-    static std::vector<std::string> kinds();
 };
 
 }  // namespace menuAssets

@@ -1,7 +1,7 @@
 #include "menus/VideoHelp.h"
 
-#include "menus/Helper.h"
-#include "menus/Utility.h"
+#include "context/Helper.h"
+#include "platform/MenuUtility.h"
 #include "platform/WebViewStandIn.h"
 #include "publisher/Publisher.h"
 #include "runtime/Stage.h"

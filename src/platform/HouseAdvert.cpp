@@ -175,7 +175,6 @@ HouseAdvertService::~HouseAdvertService() {
 
 void HouseAdvertService::setStage(runtime::Stage* stage) { _shared->stage = stage; }
 void HouseAdvertService::setCardFactory(CardFactory factory) { _shared->factory = std::move(factory); }
-HouseAdvertService::Mode HouseAdvertService::mode() const { return _shared->mode; }
 const HouseAdvertService::Counters& HouseAdvertService::counters() const { return _shared->counters; }
 
 void HouseAdvertService::setMode(Mode mode) {

@@ -51,7 +51,6 @@ public:
     void setStage(runtime::Stage* stage);
     void setCardFactory(CardFactory factory);
     void setMode(Mode mode);
-    Mode mode() const;
 
     InterstitialRef createInterstitial(const std::string& unitId) override;
 

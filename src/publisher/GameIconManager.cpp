@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "context/Helper.h"
 #include "core/Random.h"
-#include "menus/Helper.h"
 #include "platform/ImageDecoder.h"
 #include "platform/LinkOpener.h"
 #include "platform/Services.h"

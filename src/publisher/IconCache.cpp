@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "menus/Utility.h"
+#include "platform/MenuUtility.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "menus/Helper.h"
+#include "context/Helper.h"
 
 namespace publisher {
 

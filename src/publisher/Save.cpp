@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "context/GameContext.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "publisher/SaveRecord.h"

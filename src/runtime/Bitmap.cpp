@@ -14,11 +14,6 @@ std::shared_ptr<BitmapData> BitmapData::filled(int w, int h, uint8_t r, uint8_t 
 
 Bitmap::Bitmap(BitmapDataRef data) : _data(std::move(data)) {}
 
-void Bitmap::setData(BitmapDataRef data) {
-    contentChanged();
-    _data = std::move(data);
-}
-
 Rect Bitmap::contentBounds() const {
     if (!_data) return {};
     return {0, 0, static_cast<double>(_data->width), static_cast<double>(_data->height)};

@@ -24,7 +24,6 @@ public:
     explicit Bitmap(BitmapDataRef data = nullptr);
     bool isContainer() const override { return false; }
     const BitmapDataRef& data() const { return _data; }
-    void setData(BitmapDataRef data);
     Rect contentBounds() const override;
     bool hitTestContent(Point local) const override { return contentBounds().contains(local); }
 

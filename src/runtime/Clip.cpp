@@ -36,10 +36,6 @@ void Clip::nextFrame() {
     if (_current < totalFrames()) showFrame(_current + 1);
 }
 
-void Clip::prevFrame() {
-    if (_current > 1) showFrame(_current - 1);
-}
-
 void Clip::showFrame(int n) {
     if (n == _current) return;
     // Frame content sits at the bottom of the child list; anything code added

@@ -34,7 +34,6 @@ public:
     // Goes to the frame with this label and stops; an unknown label throws std::invalid_argument.
     void gotoAndStop(const std::string& label);
     void nextFrame();  // one forward and stop; on the last frame it stays
-    void prevFrame();  // one back and stop; on the first frame it stays
     void stop() {}     // clips never play, so there is nothing to stop
     bool isPlaying() const { return false; }
 

@@ -1,6 +1,5 @@
 #include "runtime/Event.h"
 
-#include <algorithm>
 
 namespace runtime {
 
@@ -21,11 +20,6 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     for (auto& e : _entries)
         if (e->type == type && e->listener == listener) e->removed = true;
     std::erase_if(_entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
-}
-
-bool EventDispatcher::hasEventListener(const std::string& type) const {
-    return std::any_of(_entries.begin(), _entries.end(),
-                       [&](const std::shared_ptr<Entry>& e) { return !e->removed && e->type == type; });
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "context/GameContext.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "platform/LinkOpener.h"
 #include "platform/Services.h"
 

@@ -9,7 +9,7 @@
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
 #include "escapes/SoundManager.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "platform/HouseAdvert.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"

@@ -18,7 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "context/GameContext.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "platform/Services.h"
 #include "publisher/Save.h"
 #include "publisher/SaveRecord.h"

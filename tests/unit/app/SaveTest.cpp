@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "context/GameContext.h"
-#include "menus/Helper.h"
+#include "context/Helper.h"
 #include "platform/AtomicFile.h"
 #include "platform/Services.h"
 #include "publisher/Save.h"

@@ -1,4 +1,4 @@
-#include "menus/Utility.h"
+#include "platform/MenuUtility.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "menus/Helper.h"
+#include "context/Helper.h"
 
 #include <exception>
 #include <stdexcept>
