@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "menus/Utility.h"
+#include "platform/MenuUtility.h"
 #include "publisher/IconCache.h"
 
 namespace fs = std::filesystem;
