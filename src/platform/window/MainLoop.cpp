@@ -148,9 +148,10 @@ void MainLoop::dispatch(const SDL_Event& e) {
 }
 
 void MainLoop::drainPosted() {
-    // After a task that threw, the rest of the queue is still there: go on with it.
-    while (!survive([&] { _mainThread.drain(); }, [] { return std::string("a task posted to the game thread"); })) {
-    }
+    // After a task that threw the rest stays queued, and the loop does not
+    // sleep while the queue has work: the next turn goes on with it. (Draining
+    // again at once would never end if a task keeps posting itself and throwing.)
+    survive([&] { _mainThread.drain(); }, [] { return std::string("a task posted to the game thread"); });
 }
 
 void MainLoop::advanceTimers(double t) {

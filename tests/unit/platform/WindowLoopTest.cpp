@@ -153,6 +153,26 @@ TEST_F(WindowLoopTest, AFaultInAHandlerIsLoggedAndTheLoopGoesOn) {
     EXPECT_EQ(loggedWith("task posted to the game thread", "unknown screen kind"), 1);
 }
 
+// A task that posts itself again and throws each time costs one run per turn:
+// the loop still reaches its exit time.
+TEST_F(WindowLoopTest, ATaskThatKeepsFailingDoesNotFreezeTheLoop) {
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    int runs = 0;
+    std::function<void()> failing = [&] {
+        ++runs;
+        mainThread.post(failing);
+        throw std::runtime_error("still broken");
+    };
+    mainThread.post(failing);
+    bool timerFired = false;
+    timers.setTimeout(20, [&] { timerFired = true; });
+    MainLoop::Options o;
+    o.exitAfterMs = 60;
+    EXPECT_EQ(loop.run(o), 0);
+    EXPECT_GT(runs, 1);
+    EXPECT_TRUE(timerFired);
+}
+
 TEST_F(WindowLoopTest, ScreenshotIsTheBackBuffer) {
     MainLoop loop(*window, stage, timers, mainThread, application);
     auto file = std::filesystem::temp_directory_path() / ("glim-window-" + std::to_string(getpid()) + ".png");
