@@ -2,8 +2,9 @@
 # Installs what is missing, builds and runs every test:
 #   1. unit tests and scenarios (optimised build),
 #   2. the same under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   3. each fuzz target briefly (clang, libFuzzer),
-#   4. the real window once under Xvfb (it must draw and exit cleanly).
+#   3. the tests of the network, decoder and audio threads under ThreadSanitizer,
+#   4. each fuzz target briefly (clang, libFuzzer),
+#   5. the real window once under Xvfb (it must draw and exit cleanly).
 # Set GLIM_QUICK=1 to run only step 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,6 +24,18 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIM_SANIT
 cmake --build build/asan -j "$JOBS"
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
+
+echo "== build and test (ThreadSanitizer: the network, decoder and audio threads)"
+cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIM_TSAN=ON -DGLIM_BENCH=OFF >/dev/null
+TSAN_TESTS=(test_platform test_publisher)
+cmake --build build/tsan -j "$JOBS" --target "${TSAN_TESTS[@]}"
+# gcc 12's ThreadSanitizer can stop with "unexpected memory mapping" on kernels
+# with much address-space randomisation; it runs everywhere without it.
+NO_ASLR=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then NO_ASLR=(setarch "$(uname -m)" -R); fi
+for t in "${TSAN_TESTS[@]}"; do
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "${NO_ASLR[@]}" "build/tsan/tests/$t" --gtest_brief=1
+done
 
 echo "== fuzz targets (30 s each)"
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -12,6 +12,7 @@
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
 #include "platform/Services.h"
+#include "platform/WorkerShutdown.h"
 #include "platform/audio/SdlAudio.h"
 #include "platform/window/MainLoop.h"
 #include "platform/window/SdlWindow.h"
@@ -68,6 +69,15 @@ int runWindowGame(const RunOptions& options) {
         platform::SdlAudio audio(timers, mainThread);
         if (!audio.deviceOpen()) platform::log("audio: no device (" + audio.deviceError() + "), playing silently");
         services.audio = &audio;
+        // However the run ends, even by an exception, the game comes down while
+        // the devices it uses still exist, and no download or decode outlives the
+        // loop's queue. (The audio device closes right after, with `audio`.)
+        platform::WorkerShutdown shutdown;
+        shutdown.add("audio", [&] { services.audio = nullptr; });
+        shutdown.add("catalogue downloads", [] { publisher::GameIconManager::shared().configure({}); });
+        shutdown.add("game", [&] {
+            while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
+        });
 
         platform::window::MainLoop loop(*window, stage, timers, mainThread, application);
         {  // the maker's catalogue server, or another one (--catalogue-url)
@@ -86,11 +96,6 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.screenshot = options.screenshot;
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
         rc = loop.run(loopOptions);
-
-        // Take the game down while the devices it uses still exist.
-        while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
-        publisher::GameIconManager::shared().configure({});  // no download may outlive the loop's queue
-        services.audio = nullptr;
     }
     return rc;
 }

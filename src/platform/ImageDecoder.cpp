@@ -112,14 +112,30 @@ public:
         _idle.wait(lock, [this] { return _jobs.empty() && !_busy; });
     }
 
-    ~DecoderThread() {
+    // Lets the picture being decoded post its result, drops the waiting ones
+    // and joins the thread; the next push starts a new one.
+    void stop() {
+        std::deque<Job> dropped;
+        std::thread worker;
         {
             std::lock_guard lock(_mutex);
             _stopping = true;
+            dropped.swap(_jobs);
+            worker = std::move(_thread);
         }
         _wakeWorker.notify_one();
-        if (_thread.joinable()) _thread.join();
+        if (worker.joinable()) worker.join();
+        std::lock_guard lock(_mutex);
+        _stopping = false;
+        _idle.notify_all();
     }
+
+    bool running() {
+        std::lock_guard lock(_mutex);
+        return _thread.joinable();
+    }
+
+    ~DecoderThread() { stop(); }
 
 private:
     DecoderThread() = default;
@@ -221,6 +237,14 @@ void ImageDecoder::decodeFileAsync(const std::filesystem::path& path, Callback o
 
 void ImageDecoder::waitIdle() {
     DecoderThread::instance().waitIdle();
+}
+
+void ImageDecoder::shutdown() {
+    DecoderThread::instance().stop();
+}
+
+bool ImageDecoder::workerRunning() {
+    return DecoderThread::instance().running();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 //  - decodeFileAsync decodes on one background decoder thread, in order of
 //    request, and posts onDone to the game thread's MainThreadQueue, success or
 //    failure (so the callback is also destroyed on the game thread).
+//  - shutdown() stops the thread at the end of a run (see below).
 //  - waitIdle() blocks until every requested decode has posted its result
 //    (tests and the scenario runner's `pump` use it).
 #include <cstddef>
@@ -53,6 +54,12 @@ public:
                                 int maxHeight = MAX_HEIGHT, MainThreadQueue* queue = nullptr);
 
     static void waitIdle();
+    // Stops the decoder thread before the queues it posts to go: the picture
+    // being decoded still posts its result, the waiting ones are dropped (their
+    // callbacks never run) and the thread is joined. A later decodeFileAsync
+    // starts it again. Game thread only, like decodeFileAsync.
+    static void shutdown();
+    static bool workerRunning();
 };
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
 // Work handed to the game thread from elsewhere (audio callback, decoder and
 // download threads). post() is thread-safe; drain() runs on the game thread.
+#include <cstddef>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <vector>
 
@@ -18,14 +20,26 @@ public:
         }
         if (wake) wake();
     }
-    // Runs what was posted before the call; returns how many ran.
+    // Runs what was posted before the call; returns how many ran. A task that
+    // throws is gone, the ones after it stay queued, in order, and the
+    // exception goes on to the caller.
     std::size_t drain() {
         std::vector<std::function<void()>> tasks;
         {
             std::lock_guard lock(_mutex);
             tasks.swap(_tasks);
         }
-        for (auto& t : tasks) t();
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            try {
+                auto task = std::move(tasks[i]);  // destroyed here, on the game thread, whatever happens
+                task();
+            } catch (...) {
+                std::lock_guard lock(_mutex);
+                _tasks.insert(_tasks.begin(), std::make_move_iterator(tasks.begin() + std::ptrdiff_t(i) + 1),
+                              std::make_move_iterator(tasks.end()));
+                throw;
+            }
+        }
         return tasks.size();
     }
     bool empty() const {

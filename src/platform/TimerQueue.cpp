@@ -24,13 +24,18 @@ std::optional<double> TimerQueue::nextDueMs() const {
     return _timers.begin()->first.first;
 }
 
+bool TimerQueue::fireNext(double t) {
+    if (_timers.empty() || _timers.begin()->first.first > t) return false;
+    auto it = _timers.begin();
+    _now = std::max(_now, it->first.first);
+    auto fn = std::move(it->second);
+    _timers.erase(it);  // before it runs: a timer that throws has still fired
+    if (fn) fn();
+    return true;
+}
+
 void TimerQueue::advanceTo(double t) {
-    while (!_timers.empty() && _timers.begin()->first.first <= t) {
-        auto it = _timers.begin();
-        _now = std::max(_now, it->first.first);
-        auto fn = std::move(it->second);
-        _timers.erase(it);
-        if (fn) fn();
+    while (fireNext(t)) {
     }
     _now = std::max(_now, t);
 }

@@ -26,6 +26,10 @@ public:
     // set by a firing timer fires in the same call if it is due by `t`.
     void advanceTo(double t);
     void advanceBy(double ms) { advanceTo(_now + ms); }
+    // Fires only the first timer due by `t`, moving the clock to its due time;
+    // false when none is due. The window's loop fires timers one at a time so
+    // that a fault in one is caught and the next still fires.
+    bool fireNext(double t);
 
 private:
     double _now = 0;

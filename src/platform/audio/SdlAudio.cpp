@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <mutex>
 #include <vector>
+
+#include "platform/audio/SpscRing.h"
 
 namespace platform {
 
@@ -27,6 +28,19 @@ float softClip(float x) {
     return x < 0 ? -y : y;
 }
 
+// Keeps the audio callback out while the game thread changes the voices. SDL
+// holds the same lock around every callback, so the callback takes none itself.
+class DeviceLock {
+public:
+    explicit DeviceLock(SDL_AudioDeviceID device) : _device(device) { SDL_LockAudioDevice(_device); }
+    ~DeviceLock() { SDL_UnlockAudioDevice(_device); }
+    DeviceLock(const DeviceLock&) = delete;
+    DeviceLock& operator=(const DeviceLock&) = delete;
+
+private:
+    SDL_AudioDeviceID _device;
+};
+
 }  // namespace
 
 struct SdlAudio::Mixer {
@@ -37,11 +51,16 @@ struct SdlAudio::Mixer {
         double step = 1;  // source samples per device frame
         float gain = 0;   // current, ramps towards target
         float target = 0;
+        bool handedOver = false;  // its end is in the ring; the game thread removes it
     };
 
-    std::mutex mutex;
+    // Changed by the game thread under a DeviceLock only. The callback never
+    // adds or removes one, so it frees no sound.
     std::vector<Voice> voices;
-    std::vector<PlaybackId> ended;  // scratch, reused by the callback
+    // Played-out playbacks, from the callback to the game thread.
+    SpscRing<PlaybackId, END_RING_CAPACITY> ended;
+    // A collecting task is posted and has not yet started taking the ring.
+    std::atomic<bool> collectPending{false};
     std::atomic<float> global{1};
     float globalNow = 1;
     float ramp = 0;
@@ -53,35 +72,30 @@ struct SdlAudio::Mixer {
         static_cast<Mixer*>(user)->mix(reinterpret_cast<float*>(stream), size_t(len) / sizeof(float));
     }
 
+    // On the audio thread: no lock, no allocation, except the one wake-up of a
+    // batch of ends when none is on its way already.
     void mix(float* out, size_t count) {
         const size_t frames = count / size_t(channels);
         std::fill(out, out + count, 0.0f);
-        ended.clear();
-        {
-            std::lock_guard lock(mutex);
-            for (auto it = voices.begin(); it != voices.end();) {
-                const auto& samples = it->sound->samples;
-                const size_t n = samples.size();
-                bool done = false;
-                for (size_t f = 0; f < frames; ++f) {
-                    size_t i = size_t(it->pos);
-                    if (i >= n) { done = true; break; }
-                    float s = samples[i];
-                    if (it->step != 1.0 && i + 1 < n) {
-                        float frac = float(it->pos - double(i));
-                        s += frac * (samples[i + 1] - s);
-                    }
-                    it->gain += (it->target - it->gain) * ramp;
-                    out[f * channels] += s * it->gain;
-                    it->pos += it->step;
+        bool handedOver = false;
+        for (Voice& v : voices) {
+            if (v.handedOver) continue;
+            const auto& samples = v.sound->samples;
+            const size_t n = samples.size();
+            for (size_t f = 0; f < frames; ++f) {
+                size_t i = size_t(v.pos);
+                if (i >= n) break;
+                float s = samples[i];
+                if (v.step != 1.0 && i + 1 < n) {
+                    float frac = float(v.pos - double(i));
+                    s += frac * (samples[i + 1] - s);
                 }
-                if (done || size_t(it->pos) >= n) {
-                    ended.push_back(it->id);
-                    it = voices.erase(it);
-                } else {
-                    ++it;
-                }
+                v.gain += (v.target - v.gain) * ramp;
+                out[f * channels] += s * v.gain;
+                v.pos += v.step;
             }
+            // With the ring full the voice stays, silent, and is handed over by a later callback.
+            if (size_t(v.pos) >= n && ended.push(v.id)) v.handedOver = handedOver = true;
         }
         const float g = global.load(std::memory_order_relaxed);
         for (size_t f = 0; f < frames; ++f) {
@@ -89,11 +103,15 @@ struct SdlAudio::Mixer {
             float y = softClip(out[f * channels] * globalNow);
             for (int c = 0; c < channels; ++c) out[f * channels + c] = y;
         }
-        for (PlaybackId id : ended) {
-            mainThread->post([alive = alive, id] {
-                if (auto token = alive.lock()) token->self->finish(id);
-            });
-        }
+        if (handedOver) requestCollect();
+    }
+
+    // One posted task takes every end in the ring; none is posted while one is pending.
+    void requestCollect() {
+        if (collectPending.exchange(true, std::memory_order_acq_rel)) return;
+        mainThread->post([alive = alive] {
+            if (auto token = alive.lock()) token->self->collectEnded();
+        });
     }
 };
 
@@ -103,7 +121,6 @@ SdlAudio::SdlAudio(TimerQueue& timers, MainThreadQueue& mainThread, Options opti
     : _timers(timers), _mainThread(mainThread), _options(options), _mixer(std::make_unique<Mixer>()),
       _alive(std::make_shared<Token>(Token{this})) {
     _mixer->mainThread = &_mainThread;
-    _mixer->ended.reserve(64);  // the callback should not allocate for its bookkeeping
     _mixer->alive = _alive;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         _deviceError = std::string("SDL audio unavailable: ") + SDL_GetError();
@@ -157,7 +174,7 @@ AudioBackend::PlaybackId SdlAudio::start(const PcmSoundRef& sound, double volume
         v.sound = sound;
         v.step = double(sound->sampleRate) / DEVICE_RATE;
         v.gain = v.target = float(p.volume);
-        std::lock_guard lock(_mixer->mutex);
+        DeviceLock lock(_device);
         _mixer->voices.push_back(std::move(v));
     }
     _playing.emplace(id, std::move(p));
@@ -169,7 +186,7 @@ void SdlAudio::finish(PlaybackId id) {
     if (it == _playing.end()) return;  // already ended by the device or the watchdog
     _timers.cancel(it->second.timer);
     if (it->second.onDevice) {
-        std::lock_guard lock(_mixer->mutex);
+        DeviceLock lock(_device);
         auto& vs = _mixer->voices;
         vs.erase(std::remove_if(vs.begin(), vs.end(), [id](const Mixer::Voice& v) { return v.id == id; }), vs.end());
     }
@@ -178,12 +195,26 @@ void SdlAudio::finish(PlaybackId id) {
     if (onEnd) onEnd();
 }
 
+void SdlAudio::collectEnded() {
+    // Cleared before the ring is read: an end pushed after this posts a new task.
+    _mixer->collectPending.exchange(false, std::memory_order_acq_rel);
+    PlaybackId id;
+    while (_mixer->ended.pop(id)) {
+        try {
+            finish(id);
+        } catch (...) {
+            _mixer->requestCollect();  // the ends after a faulty onEnd are still collected
+            throw;
+        }
+    }
+}
+
 void SdlAudio::setVolume(PlaybackId id, double volume) {
     auto it = _playing.find(id);
     if (it == _playing.end()) return;
     it->second.volume = clampVolume(volume);
     if (!it->second.onDevice) return;
-    std::lock_guard lock(_mixer->mutex);
+    DeviceLock lock(_device);
     for (auto& v : _mixer->voices)
         if (v.id == id) v.target = float(it->second.volume);
 }
@@ -200,7 +231,7 @@ double SdlAudio::positionMs(PlaybackId id) const {
     if (it == _playing.end()) return 0.0;
     const Playback& p = it->second;
     if (!p.onDevice) return std::clamp(_timers.nowMs() - p.startMs, 0.0, p.lengthMs);
-    std::lock_guard lock(_mixer->mutex);
+    DeviceLock lock(_device);
     for (auto& v : _mixer->voices)
         if (v.id == id) return std::min(p.lengthMs, 1000.0 * v.pos / v.sound->sampleRate);
     return p.lengthMs;  // played out; its end is on the way to the game thread

@@ -5,12 +5,16 @@
 //
 // Rules of use:
 //  - Every public method runs on the game thread. The audio thread never runs
-//    game code: when a playback has played out it posts the end to the
-//    MainThreadQueue, and onEnd runs when the game loop drains that queue.
+//    game code: when a playback has played out, the callback puts its id in a
+//    lock-free ring (SpscRing) and, unless one is already pending, posts one
+//    task to the MainThreadQueue that takes every id in the ring; onEnd runs
+//    there. When the ring is full the callback keeps the playback (silent) and
+//    hands it over in a later callback, so no end is lost.
 //  - If no device opens (no sound card, a CI machine) or a sound cannot be
 //    played, every playback still ends: after its length, as a timer of the
 //    TimerQueue. A playback whose end the device fails to report (device lost)
 //    is ended by a watchdog timer shortly after its length.
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
@@ -49,6 +53,8 @@ public:
     double globalVolume() const override { return _global; }
 
     struct Mixer;  // shared with the audio thread (SdlAudio.cpp)
+    // Ends the callback can hand over before the game thread takes them.
+    static constexpr std::size_t END_RING_CAPACITY = 256;
 
 private:
     struct Playback {
@@ -63,6 +69,7 @@ private:
         SdlAudio* self;
     };
     void finish(PlaybackId id);
+    void collectEnded();  // on the game thread: the ends the callback handed over
 
     TimerQueue& _timers;
     MainThreadQueue& _mainThread;

@@ -5,11 +5,43 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "platform/Services.h"
 
 namespace platform::window {
+
+namespace {
+
+// Runs one piece of work; a fault in it is logged, with what was running, and
+// the loop goes on. Returns whether the work finished.
+template <class Work, class Describe>
+bool survive(Work&& work, Describe&& describe) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        log("window: " + describe() + " failed: " + e.what() + "; the game goes on");
+    } catch (...) {
+        log("window: " + describe() + " failed with an exception of unknown type; the game goes on");
+    }
+    return false;
+}
+
+std::string describeEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT: return "the quit event";
+    case SDL_WINDOWEVENT: return "the window event " + std::to_string(int(e.window.event));
+    case SDL_KEYDOWN: return "the key press " + std::string(SDL_GetKeyName(e.key.keysym.sym));
+    case SDL_MOUSEBUTTONDOWN: return "the mouse button press";
+    case SDL_MOUSEBUTTONUP: return "the mouse button release (click)";
+    case SDL_MOUSEMOTION: return "the mouse motion";
+    default: return "the event of type " + std::to_string(e.type);
+    }
+}
+
+}  // namespace
 
 MainLoop::MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
                    runtime::EventDispatcher& application)
@@ -111,6 +143,27 @@ void MainLoop::handle(const SDL_Event& e) {
     }
 }
 
+void MainLoop::dispatch(const SDL_Event& e) {
+    survive([&] { handle(e); }, [&] { return describeEvent(e); });
+}
+
+void MainLoop::drainPosted() {
+    // After a task that threw the rest stays queued, and the loop does not
+    // sleep while the queue has work: the next turn goes on with it. (Draining
+    // again at once would never end if a task keeps posting itself and throwing.)
+    survive([&] { _mainThread.drain(); }, [] { return std::string("a task posted to the game thread"); });
+}
+
+void MainLoop::advanceTimers(double t) {
+    for (;;) {
+        std::optional<double> due = _timers.nextDueMs();
+        if (!due || *due > t) break;
+        survive([&] { _timers.fireNext(t); },
+                [&] { return "the timer due at " + std::to_string(std::lround(*due)) + " ms"; });
+    }
+    _timers.advanceTo(t);  // nothing is due: only moves the clock
+}
+
 void MainLoop::draw() {
     int w = 0, h = 0;
     _window.pixelSize(w, h);
@@ -146,9 +199,9 @@ int MainLoop::run(const Options& options) {
     auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
 
     while (!_quit) {
-        _mainThread.drain();
-        _timers.advanceTo(clockBase + elapsedMs());
-        _mainThread.drain();  // timers may have posted work
+        drainPosted();
+        advanceTimers(clockBase + elapsedMs());
+        drainPosted();  // timers may have posted work
         if (options.eachTurn) options.eachTurn();
         draw();
         if (_quit) break;
@@ -166,8 +219,8 @@ int MainLoop::run(const Options& options) {
         SDL_Event e;
         bool got = wait ? SDL_WaitEventTimeout(&e, int(std::ceil(*wait))) != 0 : SDL_WaitEvent(&e) != 0;
         if (got) {
-            handle(e);
-            while (!_quit && SDL_PollEvent(&e)) handle(e);
+            dispatch(e);
+            while (!_quit && SDL_PollEvent(&e)) dispatch(e);
         }
     }
 

@@ -13,6 +13,11 @@
 // one. F11 and Alt+Enter toggle full screen (Escape leaves it). Losing focus or
 // being minimised announces "deactivate" on the application dispatcher,
 // getting focus back or being restored announces "activate".
+//
+// A fault in the game's code does not end the game: an exception out of one
+// event's handling, one timer or one posted task is logged with what was
+// running and the loop goes on with the next work. (The scenario runner has no
+// such policy: there an exception fails the scenario line.)
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -51,6 +56,10 @@ public:
 
 private:
     void handle(const SDL_Event& e);
+    // handle(), drain() and the timers, each fault caught and logged.
+    void dispatch(const SDL_Event& e);
+    void drainPosted();
+    void advanceTimers(double t);
     void draw();
     void setActive(bool active);
     runtime::Point toStage(int x, int y) const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,77 @@ TEST(SdlAudio, DummyDeviceReportsTheEndOnTheGameThread) {
     EXPECT_TRUE(onGameThread);
     EXPECT_FALSE(audio.isPlaying(id));
     EXPECT_FALSE(timers.pending());  // the watchdog was cancelled
+}
+
+// Waits, without draining, until the device has played every playback out.
+struct Started {
+    AudioBackend::PlaybackId id;
+    double lengthMs;
+};
+bool allPlayedOut(SdlAudio& audio, const std::vector<Started>& started) {
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    for (;;) {
+        bool done = true;
+        for (const Started& s : started) done = done && audio.positionMs(s.id) >= s.lengthMs;
+        if (done) return true;
+        if (std::chrono::steady_clock::now() > limit) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+// A backend on SDL's "dummy" device, which plays in real time into nothing.
+class SdlAudioDummyDevice : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DriverScope scope("dummy");
+        backend = std::make_unique<SdlAudio>(timers, mainThread);
+        if (!backend->deviceOpen()) GTEST_SKIP() << backend->deviceError();
+    }
+
+    TimerQueue timers;
+    MainThreadQueue mainThread;
+    std::unique_ptr<SdlAudio> backend;
+};
+
+// The ends of many playbacks reach the game thread with one wake-up: none is
+// sent while one is on its way, however many callbacks end sounds meanwhile.
+TEST_F(SdlAudioDummyDevice, EndsShareOneWakeUpUntilTheGameThreadTakesThem) {
+    SdlAudio& audio = *backend;
+    std::atomic<int> wakes{0};
+    mainThread.setWake([&] { ++wakes; });
+    int ended = 0;
+    std::vector<Started> started;
+    for (int i = 1; i <= 8; ++i) {  // 10 to 80 ms: they end in several callbacks
+        auto sound = makeSound("t/sounds/Tick", 441 * i);
+        started.push_back({audio.start(sound, 0.5, [&] { ++ended; }), sound->lengthMs()});
+    }
+    ASSERT_TRUE(allPlayedOut(audio, started));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a few more callbacks
+    EXPECT_EQ(wakes.load(), 1);
+    mainThread.drain();
+    EXPECT_EQ(ended, 8);
+
+    // Taken: the next end wakes the game thread again.
+    bool again = false;
+    audio.start(makeSound("t/sounds/Tick", 441), 0.5, [&] { again = true; });
+    ASSERT_TRUE(pumpUntil(mainThread, [&] { return again; }));
+    EXPECT_EQ(wakes.load(), 2);
+}
+
+// More ends than the ring holds, with the game thread not taking any: they
+// wait in the callback until there is room, and every one arrives.
+TEST_F(SdlAudioDummyDevice, AFullRingLosesNoEnd) {
+    SdlAudio& audio = *backend;
+    const int count = int(SdlAudio::END_RING_CAPACITY) + 44;
+    auto tick = makeSound("t/sounds/Tick", 441);
+    std::vector<Started> started;
+    int ended = 0;
+    for (int i = 0; i < count; ++i) started.push_back({audio.start(tick, 0.01, [&] { ++ended; }), tick->lengthMs()});
+    ASSERT_TRUE(allPlayedOut(audio, started));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The clock never moves, so no watchdog ends any of them: only the device does.
+    ASSERT_TRUE(pumpUntil(mainThread, [&] { return ended == count; })) << ended << " of " << count;
+    for (const Started& s : started) EXPECT_FALSE(audio.isPlaying(s.id));
 }
 
 TEST(SdlAudio, WatchdogEndsAPlaybackTheDeviceNeverFinishes) {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 #include <unistd.h>
 
@@ -115,6 +116,61 @@ TEST_F(WindowLoopTest, TimersPostedWorkAndFocusRunOnTheLoop) {
     EXPECT_GE(timers.nowMs(), 20);
     // The first frame, and one after the timer moved the button; nothing else.
     EXPECT_EQ(loop.framesDrawn(), 2);
+}
+
+// A fault in one handler is logged with what was running; the work after it still runs.
+TEST_F(WindowLoopTest, AFaultInAHandlerIsLoggedAndTheLoopGoesOn) {
+    std::vector<std::string> logged;
+    platform::services().log = [&](const std::string& line) { logged.push_back(line); };
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    std::vector<std::string> ran;
+    button->addEventListener(runtime::MouseEvent::CLICK,
+                             [](runtime::Event&) { throw std::runtime_error("no art for the button"); });
+    timers.setTimeout(10, [] { throw std::runtime_error("unknown label"); });
+    timers.setTimeout(10, [&] { ran.push_back("timer after the faulty one"); });
+    mainThread.post([] { throw std::logic_error("unknown screen kind"); });
+    mainThread.post([&] { ran.push_back("task after the faulty one"); });
+    int w = 0, h = 0;
+    window->pixelSize(w, h);
+    runtime::Point px = stage.viewMatrix(w, h).apply({200, 100});
+    for (int i = 0; i < 2; ++i) {
+        pushMouse(SDL_MOUSEBUTTONDOWN, int(px.x), int(px.y));
+        pushMouse(SDL_MOUSEBUTTONUP, int(px.x), int(px.y));
+    }
+
+    MainLoop::Options o;
+    o.exitAfterMs = 100;
+    EXPECT_EQ(loop.run(o), 0);
+    EXPECT_EQ(clicks.size(), 2u) << "the click after the faulty one is still handled";
+    EXPECT_EQ(ran, (std::vector<std::string>{"task after the faulty one", "timer after the faulty one"}));
+    auto loggedWith = [&](const std::string& a, const std::string& b) {
+        return std::count_if(logged.begin(), logged.end(), [&](const std::string& line) {
+            return line.find(a) != std::string::npos && line.find(b) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(loggedWith("mouse button release", "no art for the button"), 2);
+    EXPECT_EQ(loggedWith("timer due at 10 ms", "unknown label"), 1);
+    EXPECT_EQ(loggedWith("task posted to the game thread", "unknown screen kind"), 1);
+}
+
+// A task that posts itself again and throws each time costs one run per turn:
+// the loop still reaches its exit time.
+TEST_F(WindowLoopTest, ATaskThatKeepsFailingDoesNotFreezeTheLoop) {
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    int runs = 0;
+    std::function<void()> failing = [&] {
+        ++runs;
+        mainThread.post(failing);
+        throw std::runtime_error("still broken");
+    };
+    mainThread.post(failing);
+    bool timerFired = false;
+    timers.setTimeout(20, [&] { timerFired = true; });
+    MainLoop::Options o;
+    o.exitAfterMs = 60;
+    EXPECT_EQ(loop.run(o), 0);
+    EXPECT_GT(runs, 1);
+    EXPECT_TRUE(timerFired);
 }
 
 TEST_F(WindowLoopTest, ScreenshotIsTheBackBuffer) {
