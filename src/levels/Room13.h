@@ -42,6 +42,9 @@ public:
 
     std::vector<std::string> brokenInvariants() const override;
 
+    // --- read-only accessors (tests) -----------------------------------------
+    const Ref& waterSpell() const { return _itemWaterSpell; }
+
 private:
     // A gargoyle's three bowls: one overlay per substance and bowl (the left
     // gargoyle has no water), the flames the main view shows in the same
