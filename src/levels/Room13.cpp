@@ -222,7 +222,7 @@ std::vector<std::string> Room13::brokenInvariants() const {
     const bool rightOpen = _right.open->visible();
     const bool pedestalOpen = _puzzleOpen->visible();
     auto holds = [this](const Ref& item) { return inventory().hasItem(item); };
-    // A book still to be read, or its spell still to come or used for good.
+    // A book not read yet: still in the room (or not found yet), or held.
     const bool fireBookUnread = _fireBook->visible() || holds(_itemFireBook);
     const bool waterBookUnread = !leftOpen || _waterBook->visible() || holds(_itemWaterBook);
     const bool unlockBookUnread = !pedestalOpen || _unlockSpellBook->visible() || holds(_itemUnlockedBook);
