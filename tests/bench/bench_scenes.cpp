@@ -8,6 +8,7 @@
 #include "app/CreateRoom.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
+#include "context/GameContext.h"
 #include "escapes/Inventory.h"
 #include "escapes/Room.h"
 #include "platform/Services.h"
@@ -23,8 +24,10 @@ namespace {
 constexpr int WIDTH = 1600, HEIGHT = 810;
 const char* BUSY_FILE = GLIM_TEST_DATA "/art/bench/busy/scenes/SceneBusy.svg";
 
-// The platform a room needs: a clock, deterministic sound, the game's assets.
+// The platform a room needs: a game run (rooms start their sounds and timers
+// through it), a clock, deterministic sound, the game's assets.
 struct Platform {
+    game::GameContext context;
     platform::TimerQueue timers;
     platform::MainThreadQueue mainThread;
     platform::HeadlessAudio audio{timers};
@@ -132,7 +135,7 @@ void BM_RoomBuild(benchmark::State& state) {
     CreateRoom::byNumber(level);  // art parsed once, as after the first visit
     for (auto _ : state) benchmark::DoNotOptimize(CreateRoom::byNumber(level));
 }
-BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
 
 void BM_RoomBuildColdArt(benchmark::State& state) {
     Platform p;
@@ -142,7 +145,7 @@ void BM_RoomBuildColdArt(benchmark::State& state) {
         benchmark::DoNotOptimize(CreateRoom::byNumber(level));
     }
 }
-BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
 
 struct RoomStage {
     Platform platform;
@@ -164,7 +167,7 @@ void BM_RoomMainSceneColdRender(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
 
 void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
     RoomStage rs(static_cast<int>(state.range(0)));
@@ -175,7 +178,7 @@ void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
 
 // Taking an item: its spot hides in the scene and the item appears in the strip.
 void BM_RoomTakeItemRedraw(benchmark::State& state) {
