@@ -8,6 +8,7 @@
 #include "app/CreateRoom.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
+#include "context/GameContext.h"
 #include "escapes/Inventory.h"
 #include "escapes/Room.h"
 #include "platform/Services.h"
@@ -23,8 +24,10 @@ namespace {
 constexpr int WIDTH = 1600, HEIGHT = 810;
 const char* BUSY_FILE = GLIM_TEST_DATA "/art/bench/busy/scenes/SceneBusy.svg";
 
-// The platform a room needs: a clock, deterministic sound, the game's assets.
+// The platform a room needs: a clock, deterministic sound, the game's assets,
+// and a run of the game for the room's sounds and timers to belong to.
 struct Platform {
+    game::GameContext context;
     platform::TimerQueue timers;
     platform::MainThreadQueue mainThread;
     platform::HeadlessAudio audio{timers};
