@@ -135,7 +135,7 @@ void BM_RoomBuild(benchmark::State& state) {
     CreateRoom::byNumber(level);  // art parsed once, as after the first visit
     for (auto _ : state) benchmark::DoNotOptimize(CreateRoom::byNumber(level));
 }
-BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_RoomBuildColdArt(benchmark::State& state) {
     Platform p;
@@ -145,7 +145,7 @@ void BM_RoomBuildColdArt(benchmark::State& state) {
         benchmark::DoNotOptimize(CreateRoom::byNumber(level));
     }
 }
-BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
 struct RoomStage {
     Platform platform;
@@ -167,7 +167,7 @@ void BM_RoomMainSceneColdRender(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
 void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
     RoomStage rs(static_cast<int>(state.range(0)));
@@ -178,7 +178,7 @@ void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond);
 
 // Taking an item: its spot hides in the scene and the item appears in the strip.
 void BM_RoomTakeItemRedraw(benchmark::State& state) {
