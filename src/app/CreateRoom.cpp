@@ -4,6 +4,7 @@
 
 #include "levels/Room1.h"
 #include "levels/Room10.h"
+#include "levels/Room11.h"
 #include "levels/Room2.h"
 #include "levels/Room3.h"
 #include "levels/Room4.h"
@@ -28,6 +29,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
     return {
         {"Room1", CreateRoom::constructorFor<Room1>()},
         {"Room10", CreateRoom::constructorFor<Room10>()},
+        {"Room11", CreateRoom::constructorFor<Room11>()},
         {"Room2", CreateRoom::constructorFor<Room2>()},
         {"Room3", CreateRoom::constructorFor<Room3>()},
         {"Room4", CreateRoom::constructorFor<Room4>()},

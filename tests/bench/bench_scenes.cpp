@@ -26,6 +26,11 @@ const char* BUSY_FILE = GLIM_TEST_DATA "/art/bench/busy/scenes/SceneBusy.svg";
 
 // The platform a room needs: a game run (rooms start their sounds and timers
 // through it), a clock, deterministic sound, the game's assets.
+// The rooms whose building and main scene are measured.
+void benchedRooms(benchmark::internal::Benchmark* b) {
+    for (int level : {1, 2, 8, 10, 11, 12, 13}) b->Arg(level);
+}
+
 struct Platform {
     game::GameContext context;
     platform::TimerQueue timers;
@@ -135,7 +140,7 @@ void BM_RoomBuild(benchmark::State& state) {
     CreateRoom::byNumber(level);  // art parsed once, as after the first visit
     for (auto _ : state) benchmark::DoNotOptimize(CreateRoom::byNumber(level));
 }
-BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuild)->Apply(benchedRooms)->Unit(benchmark::kMillisecond);
 
 void BM_RoomBuildColdArt(benchmark::State& state) {
     Platform p;
@@ -145,7 +150,7 @@ void BM_RoomBuildColdArt(benchmark::State& state) {
         benchmark::DoNotOptimize(CreateRoom::byNumber(level));
     }
 }
-BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuildColdArt)->Apply(benchedRooms)->Unit(benchmark::kMillisecond);
 
 struct RoomStage {
     Platform platform;
@@ -167,7 +172,7 @@ void BM_RoomMainSceneColdRender(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneColdRender)->Apply(benchedRooms)->Unit(benchmark::kMillisecond);
 
 void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
     RoomStage rs(static_cast<int>(state.range(0)));
@@ -178,7 +183,7 @@ void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(13)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneCachedRedraw)->Apply(benchedRooms)->Unit(benchmark::kMillisecond);
 
 // Taking an item: its spot hides in the scene and the item appears in the strip.
 void BM_RoomTakeItemRedraw(benchmark::State& state) {

@@ -76,7 +76,7 @@ class Picture:
 def node(name, body, hit=None, cls=None):
     """A named child; hit is a path's d that takes clicks over the whole object."""
     c = ' data-class="%s"' % cls if cls else ''
-    h = '<path d="%s" fill="#fff" opacity="0"/>' % hit if hit else ''
+    h = '<path d="%s" fill="#fff" fill-opacity="0"/>' % hit if hit else ''
     return '<g id="%s"%s>%s%s</g>' % (name, c, body, h)
 
 def state(name, body):
@@ -861,7 +861,7 @@ def hidden_scenes():
         frames = ""
         for f in range(4):
             label = "right" if f + 1 == right_frame(start, goal) else ""
-            frames += '<g data-frame="%s">%s<circle cx="0" cy="0" r="%d" fill="#fff" opacity="0"/></g>' % (label, twig((start + 90 * f) % 360), TWIG_REACH)
+            frames += '<g data-frame="%s">%s<circle cx="0" cy="0" r="%d" fill="#fff" fill-opacity="0"/></g>' % (label, twig((start + 90 * f) % 360), TWIG_REACH)
         p.add('<g id="s%d" data-clip="true" transform="translate(%d %d)">%s</g>' % (i + 1, x, y, frames))
     p.add(state("_holeOpen", tree_hole()), state("key", shelf_key(345, 196, 1.0, 0)))
     p.add(vignette())
