@@ -8,6 +8,7 @@
 #include "app/CreateRoom.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
+#include "context/GameContext.h"
 #include "escapes/Inventory.h"
 #include "escapes/Room.h"
 #include "platform/Services.h"
@@ -28,6 +29,7 @@ struct Platform {
     platform::TimerQueue timers;
     platform::MainThreadQueue mainThread;
     platform::HeadlessAudio audio{timers};
+    game::GameContext context;  // a room's sounds and timers run on behalf of the game's run
     Platform() {
         auto& s = platform::services();
         s.timers = &timers;
@@ -132,7 +134,7 @@ void BM_RoomBuild(benchmark::State& state) {
     CreateRoom::byNumber(level);  // art parsed once, as after the first visit
     for (auto _ : state) benchmark::DoNotOptimize(CreateRoom::byNumber(level));
 }
-BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuild)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond);
 
 void BM_RoomBuildColdArt(benchmark::State& state) {
     Platform p;
@@ -142,7 +144,7 @@ void BM_RoomBuildColdArt(benchmark::State& state) {
         benchmark::DoNotOptimize(CreateRoom::byNumber(level));
     }
 }
-BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomBuildColdArt)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond);
 
 struct RoomStage {
     Platform platform;
@@ -164,7 +166,7 @@ void BM_RoomMainSceneColdRender(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneColdRender)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond);
 
 void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
     RoomStage rs(static_cast<int>(state.range(0)));
@@ -175,7 +177,7 @@ void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneCachedRedraw)->Arg(1)->Arg(2)->Arg(8)->Arg(10)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond);
 
 // Taking an item: its spot hides in the scene and the item appears in the strip.
 void BM_RoomTakeItemRedraw(benchmark::State& state) {
