@@ -166,7 +166,9 @@ TEST_F(Room14Test, StartsOnTheTerraceWithTheTerminalUnderItsDome) {
         {"ScenePuzzle", "_drawerOpen", false},       {"SceneRightPyramide", "_blackMoon", false},
         {"SceneRightPyramide", "_holeEmpty", false},
     };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    for (const Picture& p : pictures) {
+        EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    }
     for (int n = 1; n <= Room14::PLANET_COUNT; ++n) EXPECT_EQ(planet(n)->alpha(), 0) << n;
     EXPECT_FALSE(isClickable(part(main(), "terminal")));
     EXPECT_TRUE(room->brokenInvariants().empty());
@@ -234,7 +236,8 @@ TEST_P(Room14Sounds, FromTheRockThroughThePortal) {
     putIn("ItemSun", "sun");
     EXPECT_TRUE(part(main(), "exit")->visible());
     EXPECT_TRUE(part("SceneExit", "_portal")->visible());
-    EXPECT_TRUE(room->inventory().items().empty()) << "the moons lie in the stone, the earth and the sun stand in the terminal";
+    EXPECT_TRUE(room->inventory().items().empty())
+        << "the moons lie in the stone, the earth and the sun stand in the terminal";
     EXPECT_EQ(finishedCount, 0);
     go("exit");
     EXPECT_EQ(finishedCount, 1);
@@ -530,8 +533,7 @@ TEST_F(Room14Test, BrokenInvariantsNameAMoonThatIsNowhere) {
     holdMoons();
     EXPECT_TRUE(room->brokenInvariants().empty());
     room->inventory().removeItem(held("ItemBlackMoon"));
-    EXPECT_EQ(room->brokenInvariants(),
-              std::vector<std::string>{"ItemBlackMoon is in 0 places, not one"});
+    EXPECT_EQ(room->brokenInvariants(), std::vector<std::string>{"ItemBlackMoon is in 0 places, not one"});
 }
 
 TEST_F(Room14Test, PendingSoundsAndTimersAreHarmlessAfterTheRoomIsGone) {
