@@ -12,6 +12,7 @@
 #include "levels/Room6.h"
 #include "levels/Room12.h"
 #include "levels/Room13.h"
+#include "levels/Room14.h"
 #include "levels/Room7.h"
 #include "levels/Room8.h"
 #include "levels/Room9.h"
@@ -37,6 +38,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room6", CreateRoom::constructorFor<Room6>()},
         {"Room12", CreateRoom::constructorFor<Room12>()},
         {"Room13", CreateRoom::constructorFor<Room13>()},
+        {"Room14", CreateRoom::constructorFor<Room14>()},
         {"Room7", CreateRoom::constructorFor<Room7>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
         {"Room9", CreateRoom::constructorFor<Room9>()},

@@ -24,18 +24,18 @@ namespace {
 constexpr int WIDTH = 1600, HEIGHT = 810;
 const char* BUSY_FILE = GLIM_TEST_DATA "/art/bench/busy/scenes/SceneBusy.svg";
 
-// The platform a room needs: a game run (rooms start their sounds and timers
-// through it), a clock, deterministic sound, the game's assets.
 // The rooms whose building and main scene are measured.
 void benchedRooms(benchmark::internal::Benchmark* b) {
-    for (int level : {1, 2, 8, 10, 11, 12, 13}) b->Arg(level);
+    for (int level : {1, 2, 8, 10, 11, 12, 13, 14}) b->Arg(level);
 }
 
+// The platform a room needs: a game run (rooms start their sounds and timers
+// through it), a clock, deterministic sound, the game's assets.
 struct Platform {
-    game::GameContext context;
     platform::TimerQueue timers;
     platform::MainThreadQueue mainThread;
     platform::HeadlessAudio audio{timers};
+    game::GameContext context;  // freed first: its work leaves the clock before the clock goes
     Platform() {
         auto& s = platform::services();
         s.timers = &timers;

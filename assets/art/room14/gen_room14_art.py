@@ -286,7 +286,7 @@ def parapet(segments, y0=246, y1=264):
 
 LEFT_STAIRS = [(166 - i * 3, 254 - i * 8.5) for i in range(6)]
 RIGHT_STAIRS = [(546 + i * 3, 254 - i * 8.5) for i in range(6)]
-PLANET_STAIRS = [(414 + 36 * i / 10 + 10 * math.sin(i / 10 * math.pi), 234 - i * 15.6) for i in range(11)]
+PLANET_STAIRS = [(414 + 36 * i / 10 + 10 * math.sin(i / 10 * math.pi), 234 - i * 12.2) for i in range(11)]
 
 def scene_main():
     b = [sky(0, 0, 690, 262),
@@ -294,10 +294,11 @@ def scene_main():
          '<path d="M0 240 L60 232 L110 238 L190 228 L260 236 L330 231 L420 238 L500 229 L590 236 L690 231 V262 H0 Z" fill="#1a2146"/>']
     b.append(node("leftPyramid", island_drawing(140, 204, 96, 38, 3) + pyramid_drawing(140, 206, 66, 104, True)))
     b.append(hidden("rightPyramid", island_drawing(550, 204, 96, 38, 5) + pyramid_drawing(550, 206, 66, 104, False)))
-    wall = '<rect x="454" y="26" width="46" height="34" rx="2" fill="url(#stoneG)" stroke="#221c17" stroke-width="1.2"/><rect x="458" y="30" width="38" height="26" fill="url(#panelG)"/>'
-    wall += "".join('<circle cx="%.1f" cy="%.1f" r="1.8" fill="url(#pd%d)"/>' % (461.5 + (i % 6) * 6.2, 35.5 + (i // 6) * 8, i % 6) for i in range(18))
-    b.append(hidden("planets", island_drawing(477, 62, 48, 28, 8) + wall
-                    + hit_rect(430, 22, 94, 70)))
+    # the little planet wall stands below the level plate and the buttons of the top right
+    wall = '<rect x="454" y="60" width="46" height="34" rx="2" fill="url(#stoneG)" stroke="#221c17" stroke-width="1.2"/><rect x="458" y="64" width="38" height="26" fill="url(#panelG)"/>'
+    wall += "".join('<circle cx="%.1f" cy="%.1f" r="1.8" fill="url(#pd%d)"/>' % (461.5 + (i % 6) * 6.2, 69.5 + (i // 6) * 8, i % 6) for i in range(18))
+    b.append(hidden("planets", island_drawing(477, 96, 48, 28, 8) + wall
+                    + hit_rect(430, 56, 94, 70)))
     b.append(plaza() + parapet([(0, 126), (206, 262), (428, 510), (588, 690)])
              + '<path d="M126 256 h80 v8 h-80z M510 256 h78 v8 h-78z" fill="url(#stoneG)" stroke="#2a231c" stroke-width="1"/>'
              + '<path d="M263 244 A82 12 0 0 1 427 244 V266 A82 12 0 0 1 263 266 Z" fill="url(#stoneDark)" stroke="#221c17" stroke-width="1.2"/>'
@@ -581,7 +582,9 @@ def scene_planets():
 
 # --- items ----------------------------------------------------------------------------------
 def items():
-    it = lambda n, body, c: svg("items/" + n, body, 70, 70, c)
+    # an invisible frame of the whole 70 x 70 box: the inventory centres an item by what it spans,
+    # so a half moon drawn in its half of the box would sit off-centre in its slot without it
+    it = lambda n, body, c: svg("items/" + n, hit_rect(0, 0, 70, 70) + body, 70, 70, c)
     it("ItemRock", rock_drawing(35, 35, 27), "item: a heavy rock with a sharp edge")
     it("ItemLHalfMoon", moon_piece("left", 49, 35, 28), "item: the left half of a silver moon")
     it("ItemRhalfMoon", moon_piece("right", 21, 35, 28), "item: the right half of a silver moon")
