@@ -1,6 +1,8 @@
 #include "platform/ImageDecoder.h"
 
 #include <condition_variable>
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <mutex>
@@ -10,8 +12,39 @@
 #include "platform/MainThread.h"
 #include "platform/Services.h"
 
+namespace platform {
+namespace {
+
+// stb's PNG inflater grows its buffer for as long as the compressed data keeps
+// unpacking, so a small downloaded file could ask for gigabytes. Each decode
+// sets the largest block its picture can need; stb fails cleanly on a refusal.
+thread_local std::size_t t_blockLimit = SIZE_MAX;
+thread_local bool t_blockRefused = false;
+
+void* boundedMalloc(std::size_t bytes) {
+    if (bytes > t_blockLimit) {
+        t_blockRefused = true;
+        return nullptr;
+    }
+    return std::malloc(bytes);
+}
+
+void* boundedRealloc(void* block, std::size_t bytes) {
+    if (bytes > t_blockLimit) {
+        t_blockRefused = true;
+        return nullptr;
+    }
+    return std::realloc(block, bytes);
+}
+
+}  // namespace
+}  // namespace platform
+
 // The implementation is compiled here, static to this file, for the two
 // formats the game uses only.
+#define STBI_MALLOC(bytes) platform::boundedMalloc(bytes)
+#define STBI_REALLOC(block, bytes) platform::boundedRealloc(block, bytes)
+#define STBI_FREE(block) std::free(block)
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_JPEG
@@ -196,8 +229,17 @@ ImageDecodeResult ImageDecoder::decodeMemory(const std::uint8_t* data, std::size
                        std::to_string(maxHeight));
     }
 
+    // The largest block a w x h picture needs: 16-bit RGBA rows with their filter
+    // bytes, twice over because stb doubles a buffer that must grow.
+    const auto pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    t_blockLimit = 2 * (pixels * 8 + static_cast<std::size_t>(h) * 8) + (1u << 20);
+    t_blockRefused = false;
     int dw = 0, dh = 0;
     stbi_uc* rgba = stbi_load_from_memory(data, len, &dw, &dh, &channels, 4);
+    t_blockLimit = SIZE_MAX;
+    if (!rgba && t_blockRefused)
+        return failure(name + ": picture data unpacks to more than its " + std::to_string(w) + " x " +
+                       std::to_string(h) + " pixels need");
     if (!rgba) return failure(name + ": cannot decode picture (" + stbi_failure_reason() + ")");
     if (dw != w || dh != h) {
         stbi_image_free(rgba);

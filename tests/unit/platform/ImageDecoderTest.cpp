@@ -150,6 +150,14 @@ TEST(ImageDecoder, HugeHeaderIsRefusedBeforeDecoding) {
     EXPECT_NE(result.error.find("8000 x 8000"), std::string::npos) << result.error;
 }
 
+TEST(ImageDecoder, DataUnpackingPastThePicturesSizeIsRefused) {
+    // A 16 x 16 PNG whose pixel data unpacks to 64 MiB: the decoder must stop
+    // near what 16 x 16 pixels need instead of growing its buffer to the end.
+    const auto result = ImageDecoder::decodeFile(IMAGES / "unpacks_64mib_16x16.png");
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.error.find("unpacks to more than its 16 x 16 pixels need"), std::string::npos) << result.error;
+}
+
 TEST(ImageDecoderAsync, ResultsArriveOnTheQueueInOrder) {
     platform::MainThreadQueue queue;
     std::vector<std::string> order;
