@@ -49,7 +49,7 @@ for f in build/fuzz/tests/fuzz_*; do
   mkdir -p "build/fuzz/corpus-$(basename "$f")"
   args=("build/fuzz/corpus-$(basename "$f")")
   [[ -d "$corpus" ]] && args+=("$corpus")
-  "$f" -max_total_time=30 -rss_limit_mb=2048 "${args[@]}"
+  "$f" -seed=1 -max_total_time=30 -rss_limit_mb=2048 "${args[@]}"
 done
 
 echo "== the real window under Xvfb"
