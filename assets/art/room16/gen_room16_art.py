@@ -231,7 +231,7 @@ def earring():
             '<path d="M0 4 L0 34 C0 50 22 50 22 34 L22 26" fill="none" stroke="#f2cf6a" stroke-width="5" stroke-linecap="round"/>'
             '<path d="M22 24 L14 34 L22 32 Z" fill="#f2cf6a" stroke="#5a3e10" stroke-width="1.5" stroke-linejoin="round"/>'
             '<circle cx="-1" cy="14" r="1.6" fill="#fff8d0"/>')
-EAR_LOBE = (130, 36)  # where the earring hangs, in the head's coordinates (the viewer's right ear)
+EAR_LOBE = (119, 32)  # where the earring hangs, in the head's coordinates (the viewer's right ear)
 
 def mouth_water():
     return ('<ellipse cx="0" cy="82" rx="44" ry="20" fill="url(#drinkG)"/>'
