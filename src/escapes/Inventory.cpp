@@ -182,8 +182,11 @@ std::string Inventory::soundOf(const Ref& item) const {
 void Inventory::arrange() {
     for (std::size_t i = 0; i < _items.size(); ++i) {
         const Ref& item = _items[i];
-        item->setPosition(INVENTORY_WIDTH / 2 - item->width() / 2,
-                          ITEM_HEIGHT * static_cast<double>(i) + ITEM_HEIGHT / 2 - item->height() / 2);
+        // Centre what is drawn: a picture need not start at the item's origin.
+        const runtime::Rect drawn = item->boundsInParent();
+        const double left = drawn.x - item->x(), top = drawn.y - item->y();
+        item->setPosition(INVENTORY_WIDTH / 2 - drawn.w / 2 - left,
+                          ITEM_HEIGHT * static_cast<double>(i) + ITEM_HEIGHT / 2 - drawn.h / 2 - top);
     }
 }
 

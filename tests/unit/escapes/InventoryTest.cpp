@@ -55,6 +55,17 @@ TEST_F(InventoryTest, ItemsAreCentredInTheirSlotsAndMoveUpOnRemoval) {
     EXPECT_EQ(inv->items().size(), 2u);
 }
 
+TEST_F(InventoryTest, AnItemDrawnAwayFromItsOriginIsCentredByWhatIsDrawn) {
+    // A 70 x 70 picture drawn 10 units in from the item's own corner, as item art with a margin is.
+    auto framed = std::make_shared<runtime::DisplayNode>();
+    framed->addChild(box("picture", 10, 10, 50, 40));
+    inv->addItem(a);
+    inv->addItem(framed);
+    const runtime::Rect drawn = framed->boundsInParent();
+    EXPECT_DOUBLE_EQ(drawn.x + drawn.w / 2, 55);
+    EXPECT_DOUBLE_EQ(drawn.y + drawn.h / 2, 81 + 40.5);
+}
+
 TEST_F(InventoryTest, AddingAnItemHeldAlreadyChangesNothing) {
     auto view = box("view", 0, 0, 100, 100);
     inv->addItem(a);
