@@ -237,7 +237,6 @@ def branches_bundle(cx, cy, s):
         cx - s * 0.1, cy - s * 0.48, s * 0.12, s * 0.48, s * 0.96, max(1.5, s * 0.06))
     return out
 
-SHIELD = [(-1.0, -1.0), (1.0, -1.0), (1.0, -0.15), (0.0, 1.25), (-1.0, -0.15)]
 def shield_outline(cx, cy, s):
     """The heater shield's outline: a flat top, straight sides, curving to a point."""
     w, h = s * 0.8, s
@@ -583,9 +582,10 @@ def tile_hole(row, col, seed):
     hgt = q[3][1] - q[0][1]
     rim = '<polygon points="%s" fill="#2e2620" stroke="#15110d" stroke-width="1"/>' % pts_str(q)
     pit = '<polygon points="%s" fill="url(#pitG)" stroke="#0a0806" stroke-width="1.2"/>' % pts_str(jag)
-    wall = '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#3e342b" opacity="0.9"/>' % (
+    # the far side of the pit, falling away into black
+    wall = '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#000" opacity="0.9"/>' % (
         jag[9][0], jag[9][1] - hgt * 0.05, jag[6][0], jag[6][1] - hgt * 0.05, jag[6][0] - 2, jag[6][1] - hgt * 0.32, jag[9][0] + 2, jag[9][1] - hgt * 0.32)
-    return rim + pit + wall.replace("#3e342b", "#000") + '<path d="M%.1f %.1f L%.1f %.1f" stroke="#6a5c4e" stroke-width="1.2" opacity="0.8"/>' % (jag[0] + jag[3])
+    return rim + pit + wall + '<path d="M%.1f %.1f L%.1f %.1f" stroke="#6a5c4e" stroke-width="1.2" opacity="0.8"/>' % (jag[0] + jag[3])
 
 def safe_way_tablet(x, y):
     """A stone tablet on the hall's wall: the floor seen from above, its safe stones lit."""
@@ -667,7 +667,7 @@ def niche_frame(cx, top, w, h, lintel_h, dial_r, dials):
             s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#stoneG)" stroke="#15110d" stroke-width="1.5"/>' % (dx, top + lintel_h / 2, dial_r)
     return s, (sx0, sy0, sx1, top + h)
 
-def open_alcove(box, shadow=True):
+def open_alcove(box):
     sx0, sy0, sx1, sy1 = box
     return ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#nicheG)" stroke="#0c0806" stroke-width="2"/>' % (sx0, sy0, sx1 - sx0, sy1 - sy0)
             + '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#4a4037" stroke="#15110d" stroke-width="1.5"/>' % (sx0, sy1 - (sy1 - sy0) * 0.06, sx1 - sx0, (sy1 - sy0) * 0.06))
