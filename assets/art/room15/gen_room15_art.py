@@ -592,10 +592,9 @@ def scene_main():
     for n in range(2, CRACK_FRAMES + 1):
         b.append(g("_crack%d" % n, crack_at(n), hidden=True))
     b.append(g("_crackKey", brass_key(603.8, 248, 0.52, -8), hidden=True))
-    b.append(pillar(218) + pillar(436))
-    b.append(g("leftPuzzle", tiles_picture("left", 224, 136, 24, False)))
+    b.append(g("leftPuzzle", pillar(218) + tiles_picture("left", 224, 136, 24, False)))
     b.append(g("_leftSolved", tiles_picture("left", 224, 136, 24, True), hidden=True))
-    b.append(g("rightPuzzle", tiles_picture("right", 442, 136, 24, False)))
+    b.append(g("rightPuzzle", pillar(436) + tiles_picture("right", 442, 136, 24, False)))
     b.append(g("_rightSolved", tiles_picture("right", 442, 136, 24, True), hidden=True))
     b.append(g("frontPuzzle", base_block() + tiles_picture("front", 272, 238, 24, False) + lock_box(*LOCK_MAIN, 0.75)))
     b.append(g("_frontSolved", tiles_picture("front", 272, 238, 24, True), hidden=True))
@@ -624,11 +623,11 @@ def scene_front_puzzle():
     b = [bricks(0, 0, 690, 40), '<rect x="0" y="28" width="690" height="22" fill="url(#stoneTop)" stroke="#3a3026" stroke-width="2"/>',
          '<rect x="0" y="50" width="690" height="355" fill="url(#baseFace)"/>',
          '<rect x="80" y="103" width="220" height="220" rx="4" fill="#2a221c" stroke="#3a3026" stroke-width="3"/>',
-         '<rect x="440" y="130" width="190" height="160" rx="6" fill="url(#stoneV)" stroke="#3a3026" stroke-width="3"/>',
-         '<text x="535" y="172" font-family="DejaVu Serif" font-size="21" font-weight="bold" fill="#2a221c" text-anchor="middle">Set each picture</text>',
-         '<text x="535" y="200" font-family="DejaVu Serif" font-size="21" font-weight="bold" fill="#2a221c" text-anchor="middle">as the shield</text>',
-         '<text x="535" y="228" font-family="DejaVu Serif" font-size="21" font-weight="bold" fill="#2a221c" text-anchor="middle">on the left</text>',
-         '<text x="535" y="256" font-family="DejaVu Serif" font-size="21" font-weight="bold" fill="#2a221c" text-anchor="middle">shows it.</text>',
+         '<rect x="432" y="130" width="206" height="160" rx="6" fill="url(#stoneV)" stroke="#3a3026" stroke-width="3"/>',
+         '<text x="535" y="176" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">Set each picture</text>',
+         '<text x="535" y="204" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">as the shield</text>',
+         '<text x="535" y="232" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">on the left</text>',
+         '<text x="535" y="260" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">shows it.</text>',
          '<path d="M0 392 H690" stroke="#3a3026" stroke-width="2"/>']
     b.append(chain(250, 0, 339, 118, link=16, width=5) + chain(440, 0, 351, 118, link=16, width=5))
     b.append(g("puzzle", puzzle_pieces("front", 94, 117, 96)))
@@ -680,7 +679,7 @@ def scene_wall_crack():
 
 def scene_chest():
     b = [close_bg(320), at(195, 110, chest_closed())]
-    b.append(g("keyhole", at(195, 110, chest_plate())))
+    b.append(g("keyhole", hit(195, 126, 300, 206) + at(195, 110, chest_plate())))
     b.append(g("_chestOpen", at(195, 110, chest_open()), hidden=True))
     b.append(g("_key", brass_key(345, 268, 1.0, -90), hidden=True))
     b.append(g("flag", at(195, 110, chest_flag()), hidden=True))
@@ -741,8 +740,9 @@ def scene_outside_box():
     lip = '<path d="M80 330 Q345 316 610 330 L640 405 L50 405 Z" fill="url(#grassU)"/><path d="M80 330 Q345 316 610 330" stroke="#3a2614" stroke-width="5" fill="none"/>'
     b = [outside_bg(), '<path d="M150 205 L540 205 L610 340 L80 340 Z" fill="#1a140e" stroke="#3a3026" stroke-width="3"/>',
          '<path d="M590 250 L690 250 L690 380 L630 380 Z" fill="url(#stoneTop)" stroke="#3a3026" stroke-width="3"/>']
-    b.append(g("chest", at(195, 160, box_closed(), 1.5) + lip))
-    b.append(g("_open", at(195, 160, box_open(), 1.5) + lip, hidden=True))
+    b.append(g("chest", at(195, 160, box_closed(), 1.5)))
+    b.append(g("_open", at(195, 160, box_open(), 1.5), hidden=True))
+    b.append(lip)
     b.append(g("key", hit(270, 196, 150, 60) + chains_key(300, 224, 1.6, 4), hidden=True))
     b.append(vignette())
     svg("scenes/SceneOutsideBox", "\n".join(b), comment="the box in the pit under the slab; a plain latch; open, the iron key of the chains")
@@ -751,15 +751,15 @@ def scene_outside_box():
 # ---------------------------------------------------------------- items (70 x 70, centred with a margin)
 def items():
     it = lambda n, body, c: svg("items/" + n, body, 70, 70, c)
-    it("ItemDestroyer", at(37, 36, destroyer(1.15, -30)), "item: the destroyer, an iron spike on a square socket")
-    it("ItemMallet", at(40, 30, mallet(0.85, 40)), "item: the wooden mallet")
-    it("ItemMalletCombined", at(34, 30, mallet(0.78, 40, spike=True)), "item: the mallet with the destroyer's spike fitted on its head")
-    it("ItemChestKey", brass_key(12, 44, 0.95, -25), "item: the brass key of the chest")
-    it("ItemChainsKey", chains_key(11, 45, 0.8, -28), "item: the iron key of the chains")
-    it("ItemFlag", '<path d="M12 14 L58 12 L60 22 L56 58 Q36 64 16 58 L10 22 Z" fill="#b0302a" stroke="#3a0c08" stroke-width="2"/>'
-       '<path d="M10 22 L60 22" stroke="#7a1a14" stroke-width="3"/><circle cx="35" cy="40" r="10" fill="#f2c848" stroke="#8a5a10" stroke-width="1.5"/>',
+    it("ItemDestroyer", at(32.7, 33.2, destroyer(0.95, -30)), "item: the destroyer, an iron spike on a square socket")
+    it("ItemMallet", at(41.5, 25, mallet(0.8, 40)), "item: the wooden mallet")
+    it("ItemMalletCombined", at(33.7, 26.2, mallet(0.72, 40, spike=True)), "item: the mallet with the destroyer's spike fitted on its head")
+    it("ItemChestKey", brass_key(19.7, 39, 0.85, -25), "item: the brass key of the chest")
+    it("ItemChainsKey", chains_key(20.2, 40.7, 0.75, -28), "item: the iron key of the chains")
+    it("ItemFlag", '<g transform="translate(0 -1.5)"><path d="M12 14 L58 12 L60 22 L56 58 Q36 64 16 58 L10 22 Z" fill="#b0302a" stroke="#3a0c08" stroke-width="2"/>'
+       '<path d="M10 22 L60 22" stroke="#7a1a14" stroke-width="3"/><circle cx="35" cy="40" r="10" fill="#f2c848" stroke="#8a5a10" stroke-width="1.5"/></g>',
        "item: the folded flag from the chest, red with a gold sun")
-    it("ItemSpear", spear_drawing(8, 62, 62, 8, 4), "item: the spear from the right shield")
+    it("ItemSpear", spear_drawing(9, 61, 61, 9, 4.4), "item: the spear from the right shield")
 
 
 scene_main(); scene_front_puzzle()
