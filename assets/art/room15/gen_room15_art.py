@@ -611,6 +611,7 @@ def scene_main():
     b.append(g("chest", at(142, 300, chest_closed() + chest_plate(), 0.3)))
     b.append(g("_chestOpen", at(142, 300, chest_open(), 0.3), hidden=True))
     b.append(g("_chestFlag", at(142, 300, chest_flag(), 0.3), hidden=True))
+    b.append(g("_chestKey", brass_key(187, 347.4, 0.3, -90), hidden=True))
     b.append(g("destroyer", hit(498, 326, 76, 34) + at(536, 344, destroyer(1.2, 12))))
     b.append(vignette())
     svg("scenes/SceneMain", "\n".join(b), comment="the portal hall: the ring with its chained cover, three picture panels, two shields, the gates, the chest, the painting, the crack")
