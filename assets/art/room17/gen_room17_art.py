@@ -12,17 +12,18 @@
 import math
 import os
 import random
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+# The walls, shapes and flames of room 11's vitriol cellar serve these cellars too.
+sys.dont_write_bytecode = True   # leave no cache beside the other room
+sys.path.insert(0, os.path.join(HERE, "..", "room11"))
+import gen_room11_art as cellar  # noqa: E402
+from gen_room11_art import blob, flame, poly, rect_d, vignette  # noqa: E402
 FLOOR_Y = 300  # where the wall meets the floor in both room views
 
 
 # --- gradients -----------------------------------------------------------------------------
-def _stops(cols, ops=None):
-    n = len(cols)
-    return "".join('<stop offset="%.2f" stop-color="%s"%s/>' % (i / (n - 1), c, "" if ops is None else ' stop-opacity="%s"' % ops[i])
-                   for i, c in enumerate(cols))
-
 LINEAR = {  # name: (x2, y2, colours)
     "brickA": (0, 1, ["#8d8175", "#736556", "#564b40"]), "brickB": (0, 1, ["#82776d", "#665a4d", "#4c4238"]),
     "brickC": (0, 1, ["#978a7c", "#7f705f", "#5f5346"]), "brickD": (0, 1, ["#786e64", "#5a4f44", "#433a32"]),
@@ -57,33 +58,24 @@ BEAM = ('<linearGradient id="beamIn" x1="0" y1="0" x2="1" y2="1"><stop offset="0
         '<linearGradient id="beamOut" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#fff8d8" stop-opacity="0.7"/>'
         '<stop offset="1" stop-color="#fff0b0" stop-opacity="0.35"/></linearGradient>')
 
-def defs(extra=""):
-    out = ["<defs>"]
-    for name, (x2, y2, cols) in LINEAR.items():
-        out.append('<linearGradient id="%s" x1="0" y1="0" x2="%d" y2="%d">%s</linearGradient>' % (name, x2, y2, _stops(cols)))
-    for name, (cx, cy, r, cols, ops) in RADIAL.items():
-        out.append('<radialGradient id="%s" cx="%s" cy="%s" r="%s">%s</radialGradient>' % (name, cx, cy, r, _stops(cols, ops)))
-    out.append(BEAM + extra + "</defs>")
-    return "\n".join(out)
+# The palette is the cellar's, with these rooms' own colours added to it.
+for _name, _grad in LINEAR.items():
+    cellar.LINEAR.setdefault(_name, _grad)
+for _name, _grad in RADIAL.items():
+    cellar.RADIAL.setdefault(_name, _grad)
 
 
-class Picture:
-    """One SVG file being written: its body and the clip paths it needs."""
-    def __init__(self):
-        self.parts, self.clips = [], []
-
-    def add(self, *fragments):
-        self.parts.extend(fragments)
-
+class Picture(cellar.Picture):
+    """One SVG file of this room being written: its body and the clip paths it needs."""
     def clip(self, name, d):
         self.clips.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (name, d))
         return 'clip-path="url(#%s)"' % name
 
     def write(self, name, comment, w=690, h=405):
+        head = '<?xml version="1.0" encoding="UTF-8"?>\n<!-- Room 17: %s -->\n' % comment
+        size = '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h)
         with open(os.path.join(HERE, name + ".svg"), "w") as f:
-            f.write('<?xml version="1.0" encoding="UTF-8"?>\n<!-- Room 17: %s -->\n' % comment)
-            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h))
-            f.write(defs("".join(self.clips)) + "\n" + "\n".join(self.parts) + "\n</svg>\n")
+            f.write(head + size + cellar.defs(BEAM + "".join(self.clips)) + "\n" + "\n".join(self.parts) + "\n</svg>\n")
 
 
 # --- small helpers ---------------------------------------------------------------------------
@@ -101,9 +93,6 @@ def place(body, tx, ty, s=1.0, rot=0, sy=None):
     r = " rotate(%s)" % rot if rot else ""
     return '<g transform="translate(%.2f %.2f)%s scale(%.4f %.4f)">%s</g>' % (tx, ty, r, s, sy, body)
 
-def rect_d(x, y, w, h):
-    return "M%s,%s h%s v%s h%s Z" % (x, y, w, h, -w)
-
 def circle_d(cx, cy, r):
     return "M%s,%s a%s,%s 0 1 0 %s,0 a%s,%s 0 1 0 %s,0 Z" % (cx - r, cy, r, r, 2 * r, r, r, -2 * r)
 
@@ -111,18 +100,6 @@ def arch_d(x0, x1, spring, bottom):
     """An opening with a round top: x0..x1 wide, the half circle on the line y = spring."""
     r = (x1 - x0) / 2
     return "M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s Z" % (x0, bottom, spring, r, r, x1, spring, bottom)
-
-def poly(points, fill, stroke="#1b120c", sw=1.5, extra=""):
-    return '<polygon points="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round"%s/>' % (
-        " ".join("%.1f,%.1f" % p for p in points), fill, stroke, sw, extra)
-
-def blob(cx, cy, rx, ry, n, rnd, jag=0.16):
-    pts = []
-    for i in range(n):
-        a = 2 * math.pi * i / n + rnd.uniform(-0.15, 0.15)
-        k = 1 + rnd.uniform(-jag, jag)
-        pts.append((cx + rx * k * math.cos(a), cy + ry * k * math.sin(a)))
-    return pts
 
 def text(x, y, s, size, fill="#3a2410", weight="bold", family="DejaVu Serif"):
     return '<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="%s" fill="%s" text-anchor="middle">%s</text>' % (
@@ -141,21 +118,8 @@ def chain_line(x1, y1, x2, y2, w=3.0):
 
 # --- walls, floors, light -------------------------------------------------------------------------
 def bricks(x0, y0, x1, y1, row_h=25, seed=17, clip=""):
-    rnd = random.Random(seed)
-    out = ['<rect x="%s" y="%s" width="%s" height="%s" fill="#2e2621"/>' % (x0, y0, x1 - x0, y1 - y0)]
-    y = y0
-    while y < y1:
-        x = x0 - rnd.uniform(0, row_h * 1.5)
-        while x < x1:
-            w = rnd.uniform(row_h * 1.6, row_h * 3.0)
-            a, b = max(x, x0) + 1.5, min(x + w, x1) - 1.5
-            h = min(row_h - 3, y1 - y - 1.5)
-            if b - a > 2 and h > 2:
-                out.append('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="3" fill="url(#brick%s)"/>' % (
-                    a, y + 1.5, b - a, h, "ABCD"[rnd.randrange(4)]))
-            x += w
-        y += row_h
-    body = "\n".join(out)
+    """The cellars' sandstone wall; with clip, only the part inside that clip path."""
+    body = cellar.brick_wall(x0, y0, x1, y1, row_h, seed)
     return '<g %s>%s</g>' % (clip, body) if clip else body
 
 def flag_floor(y0, y1=405, vx=345, spacing=90):
@@ -170,14 +134,6 @@ def flag_floor(y0, y1=405, vx=345, spacing=90):
 def ceiling_beam(h=14):
     return ('<rect x="0" y="0" width="690" height="%d" fill="url(#beamG)" stroke="#2a1608" stroke-width="1.5"/>' % h
             + "".join('<path d="M%d,2 l30,0 M%d,%d l44,0" stroke="#3f230f" stroke-width="1" opacity="0.7"/>' % (x, x + 60, h - 4) for x in range(20, 690, 150)))
-
-def vignette():
-    return '<rect x="0" y="0" width="690" height="405" fill="url(#vig)"/>'
-
-def flame(cx, base, w, h):
-    return ('<path d="M%.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f C%.1f,%.1f %.1f,%.1f %.1f,%.1f Z" fill="url(#flameG)"/>' % (
-        cx, base - h, cx + w * 0.5, base - h * 0.6, cx + w * 0.6, base - h * 0.15, cx, base,
-        cx - w * 0.6, base - h * 0.15, cx - w * 0.5, base - h * 0.6, cx, base - h))
 
 def torch(x, y):
     return ('<circle cx="%s" cy="%s" r="95" fill="url(#torchGlow)"/>' % (x, y - 10)
