@@ -107,6 +107,7 @@ Room11::Room11() : LevelRoom(11) {
     addWays(_sceneHiddenRoom, {{"digSpot", _sceneHole}, {"tree", _sceneTree}});
     _hiddenHole = hiddenPart(_sceneHiddenRoom, "_hole");
     _hiddenTreeOpen = hiddenPart(_sceneHiddenRoom, "_open");
+    _hiddenSticks = numberedClips(_sceneHiddenRoom, "_s", STICK_COUNT);
 
     // The mound: dug with the whole shovel, it gives the box.
     _digHole = onClick(part(_sceneHole, "digHole"), [this] { onDigHoleClick(); });
@@ -198,6 +199,7 @@ void Room11::onDigHoleClick() {
 void Room11::onStickClick(std::size_t index) {
     runtime::Clip& stick = *_sticks[index];
     stick.gotoAndStop((stick.currentFrame() + 1) % (stick.totalFrames() + 1));
+    _hiddenSticks[index]->gotoAndStop(stick.currentFrame());  // the root room sees it turn too
     play(SOUND_PLANT);
     if (!Actions::isRightCombination(_sticks)) return;
     for (const ClipRef& s : _sticks) s->setMouseEnabled(false);

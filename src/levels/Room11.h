@@ -103,6 +103,7 @@ private:
     // Hidden room, the dug hole and the tree.
     Ref _hiddenHole;
     Ref _hiddenTreeOpen;
+    std::vector<ClipRef> _hiddenSticks;  // the twigs as the root room shows them, small
     Ref _digHole;
     Ref _holeOpen;
     Ref _box;

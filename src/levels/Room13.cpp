@@ -1,5 +1,7 @@
 #include "levels/Room13.h"
 
+#include <utility>
+
 #include "escapes/Inventory.h"
 
 Room13::Room13() : LevelRoom(13) {
@@ -43,6 +45,7 @@ Room13::Room13() : LevelRoom(13) {
     onClick(part(_sceneMain, "staffSpot"), [this] { onStaffSpotClick(); });
     _staffPlaced = hiddenPart(_sceneMain, "_staffPlaced");
     _diamondPlaced = hiddenPart(_sceneMain, "_diamondPlaced");
+    _staffGlow = hiddenPart(_sceneMain, "_staffGlow");
     _doors = inert(onClick(part(_sceneMain, "doors"), [this] { onDoorsClick(); }));
     _exitVisible = hiddenPart(_sceneMain, "_exitVisible");
     _mainBook = part(_sceneMain, "_book");
@@ -97,8 +100,14 @@ Room13::Gargoyle Room13::gargoyle(const Ref& scene, bool takesWater, const std::
         const std::string spot = "_spot" + std::to_string(n);
         g.ground.push_back(hiddenPart(scene, spot + "Ground"));
         g.fire.push_back(hiddenPart(scene, spot + "Fire"));
-        if (takesWater) g.water.push_back(hiddenPart(scene, spot + "Water"));
-        g.mainFire.push_back(hiddenPart(_sceneMain, "_" + mainSide + "Fire" + std::to_string(n)));
+        const std::string mainBowl = "_" + mainSide;
+        const std::string number = std::to_string(n);
+        g.mainGround.push_back(hiddenPart(_sceneMain, mainBowl + "Earth" + number));
+        g.mainFire.push_back(hiddenPart(_sceneMain, mainBowl + "Fire" + number));
+        if (takesWater) {
+            g.water.push_back(hiddenPart(scene, spot + "Water"));
+            g.mainWater.push_back(hiddenPart(_sceneMain, mainBowl + "Water" + number));
+        }
     }
     g.open = hiddenPart(scene, "_open");
     g.mainOpen = hiddenPart(_sceneMain, "_" + mainSide + "Open");
@@ -124,7 +133,10 @@ void Room13::onStaffSpotClick() {
     }
 }
 
+// The diamond flares for a moment as the book is read; the spell comes when the reading ends.
 void Room13::readBook(const Ref& spell) {
+    _staffGlow->setVisible(true);
+    after(STAFF_GLOW_MS, [this] { _staffGlow->setVisible(false); });
     play(SOUND_SPELL_BOOK_READ, [this, spell] { inventory().addItem(spell); });
 }
 
@@ -160,11 +172,16 @@ void Room13::onSpotClick(Gargoyle& g, std::size_t spot) {
 }
 
 void Room13::fill(Gargoyle& g, std::size_t spot, Gargoyle::Substance substance) {
-    for (Gargoyle::Substance s : {&Gargoyle::ground, &Gargoyle::fire, &Gargoyle::water}) {
-        const std::vector<Ref>& overlays = g.*s;
-        if (spot < overlays.size()) overlays[spot]->setVisible(s == substance);
+    // Each close-up overlay with the main view's picture of the same bowl.
+    static const std::pair<Gargoyle::Substance, Gargoyle::Substance> MIRRORED[] = {
+        {&Gargoyle::ground, &Gargoyle::mainGround},
+        {&Gargoyle::fire, &Gargoyle::mainFire},
+        {&Gargoyle::water, &Gargoyle::mainWater}};
+    for (const auto& [closeUp, mainView] : MIRRORED) {
+        if (spot >= (g.*closeUp).size()) continue;
+        (g.*closeUp)[spot]->setVisible(closeUp == substance);
+        (g.*mainView)[spot]->setVisible(closeUp == substance);
     }
-    g.mainFire[spot]->setVisible(g.fire[spot]->visible());
 }
 
 bool Room13::isSolved(const Gargoyle& g) {

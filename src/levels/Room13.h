@@ -29,6 +29,8 @@ public:
 
     // A gargoyle opens this long after the click that completes its bowls.
     static constexpr double GARGOYLE_OPEN_DELAY_MS = 300;
+    // The staff's diamond flares this long when a book is read at it.
+    static constexpr double STAFF_GLOW_MS = 400;
     static constexpr int SPOT_COUNT = 3;
     // The art is drawn darker so that this brightening gives the common palette:
     // red, green and blue become 1.2 x value + 15, alpha stays.
@@ -47,14 +49,14 @@ public:
 
 private:
     // A gargoyle's three bowls: one overlay per substance and bowl (the left
-    // gargoyle has no water), the flames the main view shows in the same
-    // bowls, and what the opened plinth shows.
+    // gargoyle has no water), the same for the main view's small bowls, and
+    // what the opened plinth shows.
     struct Gargoyle {
         using Substance = std::vector<Ref> Gargoyle::*;
         std::vector<Ref> spots;
         std::vector<Ref> ground, fire, water;
         std::vector<Substance> solution;  // bowl by bowl
-        std::vector<Ref> mainFire;
+        std::vector<Ref> mainGround, mainFire, mainWater;
         Ref open;
         Ref mainOpen;
         std::vector<Ref> contents;
@@ -101,6 +103,7 @@ private:
     Ref _ground;
     Ref _staffPlaced;
     Ref _diamondPlaced;
+    Ref _staffGlow;
     Ref _doors;
     Ref _exitVisible;
     Ref _mainBook;

@@ -318,10 +318,24 @@ def box_closed(cx, bottom, k=1.0):
     s += '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="url(#brassG)" stroke="#7e5816" stroke-width="%.1f"/>' % (cx - 6 * k, bottom - h - 6 * k, 12 * k, 14 * k, 2 * k, 1 * k)
     return s
 
+def box_place(cx, bottom):
+    """Where the box belongs: the clean, dust-free shape it left on the cupboard's back, its own size, with the
+    mark of its brass leaf where the leaf comes."""
+    w, h = 110, 58
+    # a line's width inside the placed box's outline (lid and body), so the box covers it whole
+    outline = "M%.1f,%.1f H%.1f V%.1f H%.1f V%.1f H%.1f V%.1f H%.1f Z" % (
+        cx - w / 2 - 2, bottom - h - 13, cx + w / 2 + 2, bottom - h + 3, cx + w / 2 - 1, bottom - 1, cx - w / 2 + 1, bottom - h + 3, cx - w / 2 - 2)
+    s = '<path d="%s" fill="#3a2616" stroke="#d8b890" stroke-width="2" stroke-dasharray="6 4" stroke-linejoin="round"/>' % outline
+    s += '<path d="M%.1f,%.1f H%.1f" stroke="#d8b890" stroke-width="1.2" stroke-dasharray="4 4" opacity="0.7"/>' % (cx - w / 2 + 2, bottom - h + 4, cx + w / 2 - 2)
+    s += '<circle cx="%.1f" cy="%.1f" r="15" fill="#5a3e20" stroke="#d8b45a" stroke-width="2"/>' % (cx, bottom - h * 0.45)
+    s += leaf(cx, bottom - h * 0.45 + 9, 18, 0, "#c9952e", "#5a3e10")
+    return s
+
 def box_open(cx, bottom, k=1.0, inside=True):
+    """The box with its lid thrown back: the lid stands short of the shelf above it."""
     w, h = 110 * k, 58 * k
-    s = '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="#5a3418" stroke="#2e1a0b" stroke-width="%.1f"/>' % (cx - w / 2 - 3 * k, bottom - h - 58 * k, w + 6 * k, 46 * k, 3 * k, 2.5 * k)
-    s += '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#redCloth)" opacity="0.9"/>' % (cx - w / 2 + 6 * k, bottom - h - 52 * k, w - 12 * k, 34 * k)
+    s = '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="#5a3418" stroke="#2e1a0b" stroke-width="%.1f"/>' % (cx - w / 2 - 3 * k, bottom - h - 46 * k, w + 6 * k, 34 * k, 3 * k, 2.5 * k)
+    s += '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#redCloth)" opacity="0.9"/>' % (cx - w / 2 + 6 * k, bottom - h - 41 * k, w - 12 * k, 24 * k)
     if inside:
         s += poly([(cx - w / 2, bottom - h), (cx - w / 2 + 8 * k, bottom - h - 14 * k), (cx + w / 2 - 8 * k, bottom - h - 14 * k), (cx + w / 2, bottom - h)], "url(#redCloth)", "#2e1a0b", 2 * k)
     else:
@@ -368,7 +382,11 @@ def cupboard_plate():
             '<circle cx="217" cy="221" r="1.8" fill="#2a2e34"/><circle cx="235" cy="221" r="1.8" fill="#2a2e34"/>')
 
 def cupboard_key_in():
-    return shelf_key(226, 192, 0.9, -90)
+    """The iron key turned in the lock: its shank goes into the keyhole, its leaf bow stands on the plate."""
+    return ('<rect x="223.5" y="190" width="5" height="12" rx="1.5" fill="url(#ironG)" stroke="#1b1d22" stroke-width="1"/>'
+            + leaf(227.5, 195, 27, 0, "#0c0c0c", "#0c0c0c").replace('<g ', '<g opacity="0.45" ', 1)
+            + leaf(226, 193, 27, 0, "url(#ironG)", "#1b1d22")
+            + '<circle cx="226" cy="193" r="3" fill="url(#ironDark)" stroke="#1b1d22" stroke-width="0.8"/>')
 
 BOX_SPOT = (110, 250)  # the placed box's front bottom centre, on the middle shelf
 
@@ -379,10 +397,7 @@ def cupboard_open():
          '<rect x="14" y="250" width="192" height="10" fill="url(#plankV)" stroke="#2e1a0b" stroke-width="1.5"/>')
     s += '<path d="M40,130 v-40 q0,-8 8,-8 h16 q8,0 8,8 v40z" fill="#6a4a30" stroke="#2e1a0b" stroke-width="2"/><rect x="44" y="76" width="24" height="8" rx="2" fill="#4a3220"/>'
     s += '<path d="M140,130 v-28 q0,-16 16,-16 q16,0 16,16 v28z" fill="#4a6a5a" stroke="#1b2a20" stroke-width="2"/><rect x="150" y="80" width="12" height="8" fill="#8a6a3a"/>'
-    bx, by = BOX_SPOT
-    s += '<rect x="%d" y="%d" width="116" height="7" fill="#6a4a2c" opacity="0.9"/>' % (bx - 58, by - 5)
-    s += '<rect x="%d" y="%d" width="116" height="7" fill="none" stroke="#b89870" stroke-width="1.5" stroke-dasharray="4 3"/>' % (bx - 58, by - 5)
-    s += leaf(bx, by + 9, 9, 180, "#b89870", "#6a4a2c")
+    s += box_place(*BOX_SPOT)
     s += '<path d="M30,356 q30,-30 70,-18 q40,-14 80,14 z" fill="#5a4a6a" stroke="#2a2030" stroke-width="2"/>'
     s += ('<path d="M14,26 L-40,8 V378 L14,356 Z" fill="url(#plankA)" stroke="#2e1a0b" stroke-width="2.5"/>'
           '<path d="M-30,40 L4,50 V170 L-30,166 Z M-30,196 L4,200 V330 L-30,346 Z" fill="url(#plankB)" stroke="#2e1a0b" stroke-width="1.5"/>')
@@ -433,15 +448,35 @@ def cauldron(acid=False):
             s += '<circle cx="%d" cy="%d" r="%d" fill="#f4ffc0" stroke="#7aa020" stroke-width="1.5"/>' % (bx, by, r)
     return place(s, 245, 374, 0.85, 245, 374)  # standing on its legs, lower than the door's top
 
-def cook_open():
-    """The iron door eaten away by the acid's fumes, the passage beyond, and the acid in the cauldron."""
+def _cook_hole():
     rnd = random.Random(43)
-    s = '<path d="%s" fill="url(#rustG)" stroke="#2a140a" stroke-width="4"/>' % PLATE_D
     rag = [(88 + 300 * t + rnd.uniform(-8, 8), 150 + rnd.uniform(-6, 10) - 40 * math.sin(math.pi * t)) for t in [i / 10 for i in range(11)]]
-    rag += [(396 + rnd.uniform(-6, 6), y) for y in (200, 260, 310)] + [(92 + rnd.uniform(-6, 6), y) for y in (310, 260, 200)]
-    s += poly(rag, "#0a0706", "#c86a30", 3)
-    s += '<path d="M150,310 Q245,250 340,310 Z" fill="#3a2414" opacity="0.6"/>'
-    s += glow(245, 200, 120, "dayGlow")
+    return rag + [(396 + rnd.uniform(-6, 6), y) for y in (200, 260, 310)] + [(92 + rnd.uniform(-6, 6), y) for y in (310, 260, 200)]
+
+COOK_HOLE = _cook_hole()  # the ragged hole the fumes eat into the iron door (hearth coordinates)
+COOK_HOLE_CLIP = '<clipPath id="cookHole"><polygon points="%s"/></clipPath>' % " ".join("%.1f,%.1f" % p for p in COOK_HOLE)
+
+def root_room_glimpse():
+    """The root room seen through the hole: its earth wall in the light from the crack, and the tree standing in it."""
+    s = '<rect x="80" y="90" width="330" height="230" fill="#3b2c20"/>'
+    s += glow(300, 170, 190, "dayGlow") + glow(300, 150, 110, "dayGlow")
+    s += '<path d="M318,90 L372,90 L300,320 L232,320 Z" fill="#fff6d8" opacity="0.3"/>'
+    s += '<path d="M100,320 Q245,290 400,320 Z" fill="#5c4430"/>'
+    s += ('<path d="M262,322 C276,270 272,200 280,104 H334 C342,200 338,270 352,322 Z" fill="#24160c" stroke="#120a06" stroke-width="3"/>'
+          '<path d="M292,130 C288,180 296,220 290,280 M320,140 C326,190 318,240 326,300" stroke="#3a2414" stroke-width="3" fill="none" opacity="0.7"/>')
+    rnd = random.Random(44)
+    for _ in range(26):
+        x, y = rnd.uniform(200, 420), rnd.uniform(96, 136)
+        s += leaf(x, y, rnd.uniform(16, 24), rnd.uniform(-180, 180))
+    for x in (140, 176, 384):
+        s += '<path d="M%d,96 C%d,120 %d,140 %d,164" stroke="#4a3220" stroke-width="4" fill="none" stroke-linecap="round"/>' % (x, x + 8, x - 6, x + 2)
+    return s
+
+def cook_open():
+    """The iron door eaten away by the acid's fumes, the root room lit beyond it, and the acid in the cauldron."""
+    s = '<path d="%s" fill="url(#rustG)" stroke="#2a140a" stroke-width="4"/>' % PLATE_D
+    s += '<g clip-path="url(#cookHole)">%s</g>' % root_room_glimpse()
+    s += poly(COOK_HOLE, "none", "#c86a30", 3)
     s += '<path d="M200,150 Q245,120 290,150 L280,300 H210 Z" fill="#f2e2b0" opacity="0.12"/>'
     s += cauldron(acid=True)
     for i, (fx, h) in enumerate(((180, 120), (245, 150), (310, 110))):
@@ -702,7 +737,7 @@ POSTER_CLIP = '<clipPath id="posterFrame"><rect x="31" y="63" width="238" height
 # --- the files -------------------------------------------------------------------
 def main_view():
     p = Picture()
-    p.clips.append(POSTER_CLIP)
+    p.clips += [POSTER_CLIP, COOK_HOLE_CLIP]
     bg = main_background() + glow(262, 96, 170) + glow(448, 250, 140) + torch(262, 120)
     p.add(bg)
     # the cupboard, left
@@ -800,6 +835,7 @@ def scenes():
     p.write("scenes/SceneTable", "the table: the round flask on its tripod over an iron dish, the pipe to the water stand, the recipe card")
     # the cauldron
     p = Picture()
+    p.clips.append(COOK_HOLE_CLIP)
     p.add(closeup_background(354, 28))
     p.add(node("cauldron", place(hearth() + iron_door() + cauldron(), 100, 24, 1), hit=rect_d(130, 60, 430, 345)))
     p.add(state("_cook", place(cook_open(), 100, 24, 1)))
@@ -825,7 +861,7 @@ def scenes():
     bx, by = BOX_SPOT
     p.add(hotspot("boxSpot", rect_d(cup[0] + bx - 70, cup[1] + by - 90, 140, 100)))
     p.add(state("_boxPlaced", place(box_closed(bx, by), *cup)), state("_boxOpen", place(box_open(bx, by), *cup)))
-    p.add(hotspot("box", rect_d(cup[0] + bx - 62, cup[1] + by - 118, 124, 122)))
+    p.add(hotspot("box", rect_d(cup[0] + bx - 62, cup[1] + by - 106, 124, 110)))
     p.add(state("key", place(key_shape(bx - 30, by - 66, 0.8, -6), *cup)))
     p.add(vignette())
     p.write("scenes/SceneShelf", "the locked cupboard: a leaf on its iron lock plate; open, a shelf with a leaf mark for a box")
@@ -842,6 +878,12 @@ def hidden_scenes():
     p.add(node("digSpot", place(mound(), *dig_at, 345, 270), hit=rect_d(126, 318, 150, 50)))
     p.add(state("_hole", place(pit(), *dig_at, 345, 270)))
     p.add(node("tree", place(crown() + trunk() + knots(), *tree_at, 345, 205), hit="M370,96 H570 V296 H370 Z M330,0 H620 V96 H330 Z"))
+    # the twigs seen small, four frames each as in the close-up: the level turns them with the close-up's
+    tx, ty, k = tree_at
+    for i, ((x, y), start, _) in enumerate(TWIGS):
+        frames = "".join('<g data-frame="">%s</g>' % twig((start + 90 * f) % 360) for f in range(4))
+        p.add('<g id="_s%d" data-clip="true" transform="translate(%.2f %.2f) scale(%s)">%s</g>' % (
+            i + 1, tx + (x - 345) * k, ty + (y - 205) * k, k, frames))
     p.add(state("_open", place(tree_hole(), *tree_at, 345, 205)))
     p.add(vignette())
     p.write("scenes/SceneHiddenRoom", "the root room behind the hearth: a tree grows in the light from a crack, a ring of stones round a mound")

@@ -129,9 +129,6 @@ def gargoyle_body():
     s += '<path d="%s" fill="url(#gargG)" stroke="#26261f" stroke-width="1.5"/>' % arm
     s += '<path d="%s" transform="scale(-1 1)" fill="url(#gargG)" stroke="#26261f" stroke-width="1.5"/>' % arm
     for sx in (-1, 1):
-        for k in range(3):
-            cx = sx * (9 + k * 4)
-            s += '<path d="M%d -5 q-1 4 1 6 q2 -2 2 -6z" fill="#e8e4d6" stroke="#26261f" stroke-width="0.5"/>' % cx
         s += '<path d="M%d 0 q2 -10 14 -10 q10 0 12 10z" fill="url(#gargG)" stroke="#26261f" stroke-width="1.2"/>' % (sx * 20 - 13)
     # head: horns, ears, brow, glowing eyes, snout and fangs
     horn = 'M-8 -94 C-14 -106 -20 -112 -27 -114 C-22 -104 -19 -97 -14 -89 Z'
@@ -180,6 +177,18 @@ def fire_in(cx, cy, rx):
     s += ('<path d="M%.1f %.1f C%.1f %.1f %.1f %.1f %.1f %.1f C%.1f %.1f %.1f %.1f %.1f %.1f Z" fill="url(#flameIn)"/>'
           % (x - ww, cy, x - ww * 1.2, cy - h * 0.3, x - ww * 0.2, cy - h * 0.4, x, cy - h * 0.55, x + ww * 0.3, cy - h * 0.4, x + ww * 1.2, cy - h * 0.3, x + ww, cy))
     return s
+def earth_heap(cx, cy, rx):
+    """Earth heaped over a small bowl's rim, so that it shows from the room view."""
+    s = '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f Z" fill="url(#earthG)" stroke="#2a1a0c" stroke-width="%.1f"/>' % (
+        cx - rx * 0.86, cy + rx * 0.08, cx, cy - rx * 1.25, cx + rx * 0.86, cy + rx * 0.08, max(0.6, rx / 14))
+    for dx, dy in ((-0.3, -0.1), (0.1, -0.3), (0.35, -0.05), (-0.05, 0.0)):
+        s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#a07850"/>' % (cx + dx * rx, cy + dy * rx, max(0.5, rx * 0.08))
+    return s
+def water_glint(cx, cy, rx):
+    """Water brimming in a small bowl, with a glint over its rim, so that it shows from the room view."""
+    return (water_in(cx, cy, rx)
+            + '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#9ad6ff" opacity="0.45"/>' % (cx, cy - rx * 0.05, rx * 0.95, rx * 0.32)
+            + sparkle(cx + rx * 0.35, cy - rx * 0.45, rx * 0.5).replace('fill="#ffffff"', 'fill="#e8f8ff"'))
 def water_in(cx, cy, rx):
     ry = rx * 0.28
     return ('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="url(#waterG)" stroke="#9ad6ff" stroke-width="%.1f"/>' % (cx, cy + ry * 0.1, rx * 0.82, ry * 0.7, max(0.5, rx / 30))
@@ -225,6 +234,17 @@ def diamond(cx, cy, r, glow=2.0):
             + '<path d="M%.1f %.1f l%.1f %.1f l%.1f %.1f l%.1f %.1f z" fill="#ffffff" opacity="0.85"/>' % (
                 cx - r * 0.35, top + r * 0.1, r * 0.2, -r * 0.05, -r * 0.05, r * 0.35, -r * 0.25, -r * 0.1)
             + sparkle(cx + r * 0.55, top, r * 0.45))
+def gem_flash(cx, cy, r):
+    """The crowned staff's diamond flaring up as a book turns into a spell: a halo, rays and sparks."""
+    s = '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#gemGlow)"/>' % (cx, cy, r * 6)
+    s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#orbHalo)"/>' % (cx, cy, r * 3.2)
+    for k in range(8):
+        a = math.radians(k * 45 + 22.5)
+        r0, r1 = r * 1.6, r * (4.2 if k % 2 else 3.2)
+        s += '<path d="M%.1f %.1f L%.1f %.1f" stroke="#f4fbff" stroke-width="%.1f" stroke-linecap="round" opacity="0.85"/>' % (
+            cx + math.cos(a) * r0, cy + math.sin(a) * r0, cx + math.cos(a) * r1, cy + math.sin(a) * r1, max(0.8, r / 5))
+    return (s + diamond(cx, cy, r, 1.0) + sparkle(cx - r * 2.2, cy - r * 1.6, r * 0.7) + sparkle(cx + r * 2.4, cy + r * 1.2, r * 0.6)
+            + sparkle(cx, cy - r * 3.4, r * 0.8))
 def sparkle(cx, cy, r):
     return '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#ffffff"/>' % (
         cx, cy - r, cx + r * 0.15, cy, cx, cy + r, cx - r * 0.15, cy, cx - r, cy, cx, cy - r * 0.15, cx + r, cy, cx, cy + r * 0.15)
@@ -356,9 +376,12 @@ def scene_main():
     # the gargoyles either side of the doors
     b.append(g("leftGargoyle", main_gargoyle(LG)))
     for i, dx in enumerate(BOWLS_DX): b.append(g("_leftFire%d" % (i + 1), fire_in(LG + dx, PLINTH_TOP + 1, 8.5), True))
+    for i, dx in enumerate(BOWLS_DX): b.append(g("_leftEarth%d" % (i + 1), earth_heap(LG + dx, PLINTH_TOP + 1, 8.5), True))
     b.append(g("_leftOpen", niche(LG - 30, 226, LG + 30, 284), True))
     b.append(g("rightGargoyle", main_gargoyle(RG)))
     for i, dx in enumerate(BOWLS_DX): b.append(g("_rightFire%d" % (i + 1), fire_in(RG + dx, PLINTH_TOP + 1, 8.5), True))
+    for i, dx in enumerate(BOWLS_DX): b.append(g("_rightEarth%d" % (i + 1), earth_heap(RG + dx, PLINTH_TOP + 1, 8.5), True))
+    for i, dx in enumerate(BOWLS_DX): b.append(g("_rightWater%d" % (i + 1), water_glint(RG + dx, PLINTH_TOP + 1, 8.5), True))
     b.append(g("_rightOpen", niche(RG - 30, 226, RG + 30, 284), True))
     b.append(g("_wood", logs(RG - 32, PLINTH_TOP - 11, 64, 12, 31)))
     b.append(g("_wood2", logs(RG - 28, PLINTH_TOP - 21, 58, 11, 32)))
@@ -403,6 +426,7 @@ def scene_main():
     b.append(g("staffSpot", spot))
     b.append(g("_staffPlaced", staff_standing(265, 362, 140), True))
     b.append(g("_diamondPlaced", diamond(265, 218, 7.5), True))
+    b.append(g("_staffGlow", gem_flash(265, 218, 7.5), True))
     # the staff lying on the floor
     b.append(g("staffFloor", staff_lying(418, 388, 580, 368, 5)
                + '<path d="M414 378 L580 358 L590 372 L420 398 Z" fill="#fff" fill-opacity="0"/>'))

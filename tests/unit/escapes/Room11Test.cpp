@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "art/ArtLibrary.h"
 #include "levels/Room11.h"
+#include "runtime/Renderer.h"
 
 using leveltest::LevelTest;
 using leveltest::Ref;
@@ -53,6 +56,11 @@ protected:
     Ref main() const { return scene("SceneMain"); }
     Ref stick(int n) const { return part("SceneTree", "s" + std::to_string(n)); }
     int frameOf(int n) const { return clip(scene("SceneTree"), "s" + std::to_string(n))->currentFrame(); }
+    // The same twig as the root room shows it, small.
+    int distantFrameOf(int n) const {
+        auto twig = clip(scene("SceneHiddenRoom"), "_s" + std::to_string(n));
+        return twig ? twig->currentFrame() : 0;
+    }
 
     void back() { press(room->backButton()); }
     void go(const std::string& spot) { press(part(main(), spot)); }
@@ -398,9 +406,13 @@ TEST_F(Room11Test, ATwigStepsOnAndWrapsToItsFirstFrame) {
     for (int clicks = 0; clicks < 5; ++clicks) {
         press(stick(3));
         EXPECT_EQ(frameOf(3), framesAfter[clicks]) << clicks + 1 << " clicks";
+        EXPECT_EQ(distantFrameOf(3), framesAfter[clicks]) << "the root room's tree turns the same twig";
         EXPECT_EQ(soundsStarted(), std::vector<std::string>{PLANT});
     }
-    for (int n : {1, 2, 4, 5, 6, 7}) EXPECT_EQ(frameOf(n), 1) << "s" << n << " did not move";
+    for (int n : {1, 2, 4, 5, 6, 7}) {
+        EXPECT_EQ(frameOf(n), 1) << "s" << n << " did not move";
+        EXPECT_EQ(distantFrameOf(n), 1) << "_s" << n << " did not move";
+    }
 }
 
 TEST_F(Room11Test, TheTwigsSetRightOpenTheTreeAndThenStay) {
@@ -427,6 +439,7 @@ TEST_F(Room11Test, TheTwigsSetRightOpenTheTreeAndThenStay) {
         return out;
     };
     EXPECT_EQ(frames(), (std::vector<int>{2, 4, 3, 2, 4, 3, 2}));
+    for (int n = 1; n <= 7; ++n) EXPECT_EQ(distantFrameOf(n), frameOf(n)) << "_s" << n;
     for (int n = 1; n <= 7; ++n) {
         EXPECT_FALSE(isClickable(stick(n))) << "s" << n;
         tap(stick(n));
@@ -478,6 +491,106 @@ TEST_F(Room11Test, TheCupboardOpensAfterThePadlock) {
         EXPECT_FALSE(part("SceneShelf", "key")->visible());
     }
     escapes::SoundManager::setSoundsEnabled(true);
+}
+
+// --- the pictures ---------------------------------------------------------------
+
+// The stage drawn as the player sees it, pixel by pixel, to look at what the art shows.
+class Room11Picture : public Room11Test {
+protected:
+    struct Image {
+        std::vector<uint32_t> pixels;
+        uint32_t at(int x, int y) const { return pixels[std::size_t(y) * 800 + std::size_t(x)]; }
+        static int red(uint32_t p) { return int((p >> 16) & 255); }
+        static int green(uint32_t p) { return int((p >> 8) & 255); }
+        static int blue(uint32_t p) { return int(p & 255); }
+        static int luma(uint32_t p) { return (red(p) * 3 + green(p) * 6 + blue(p)) / 10; }
+        // Whether the two pictures agree everywhere in x0..x1, y0..y1 (ends excluded).
+        bool sameIn(const Image& other, int x0, int y0, int x1, int y1) const {
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    if (at(x, y) != other.at(x, y)) return false;
+            return true;
+        }
+    };
+    Image draw() {
+        runtime::Renderer renderer;
+        renderer.render(*stage, 800, 405);
+        cairo_surface_t* s = renderer.surface();
+        cairo_surface_flush(s);
+        Image image{std::vector<uint32_t>(800 * 405)};
+        for (int y = 0; y < 405; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) +
+                                                    std::size_t(y) * cairo_image_surface_get_stride(s));
+            std::copy(row, row + 800, image.pixels.begin() + std::ptrdiff_t(y) * 800);
+        }
+        return image;
+    }
+    void showIn(const std::string& sceneClass, std::initializer_list<const char*> children) {
+        for (const char* child : children) part(sceneClass, child)->setVisible(true);
+    }
+};
+
+// The open cupboard's middle shelf shows where the box goes: an outline as wide
+// as the box itself and, where the box's brass leaf comes, a brass leaf mark.
+TEST_F(Room11Picture, TheBoxsPlaceIsOutlinedAtTheBoxsSize) {
+    go("shelf");
+    showIn("SceneShelf", {"_open"});
+    const Image open = draw();
+    // The placed box's body spans x 270 to 380; look along its height, across the cupboard's inside.
+    int left = 800, right = -1;
+    for (int y = 215; y < 256; ++y)
+        for (int x = 232; x < 418; ++x)
+            if (Image::luma(open.at(x, y)) > 110) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_NEAR(left, 271, 3);
+    EXPECT_NEAR(right, 379, 3);
+    int brass = 0;
+    for (int y = 223; y < 249; ++y)
+        for (int x = 312; x < 338; ++x) {
+            uint32_t p = open.at(x, y);
+            brass += Image::red(p) > 150 && Image::green(p) > 100 && Image::blue(p) < 90;
+        }
+    EXPECT_GT(brass, 50) << "a brass leaf mark where the box's leaf comes";
+}
+
+// The open box's lid stands below the shelf above it, and the iron key turned
+// in the cupboard's lock stays on its lock plate.
+TEST_F(Room11Picture, TheOpenLidAndTheKeyInTheLockStayInTheirPlaces) {
+    go("shelf");
+    const Image shut = draw();
+    showIn("SceneShelf", {"_shelfKey"});
+    const Image keyIn = draw();
+    const int plateX0 = 425, plateY0 = 170, plateX1 = 457, plateY1 = 240;
+    EXPECT_FALSE(keyIn.sameIn(shut, plateX0, plateY0, plateX1, plateY1)) << "the key shows on the plate";
+    EXPECT_TRUE(keyIn.sameIn(shut, 400, 0, 480, plateY0)) << "nothing of the key above the plate";
+    EXPECT_TRUE(keyIn.sameIn(shut, 400, plateY1, 480, 405)) << "nothing of the key below the plate";
+
+    showIn("SceneShelf", {"_open", "_boxPlaced"});
+    const Image boxIn = draw();
+    showIn("SceneShelf", {"_boxOpen", "key"});
+    const Image boxOpen = draw();
+    EXPECT_FALSE(boxOpen.sameIn(boxIn, 270, 155, 380, 190)) << "the lid stands up";
+    EXPECT_TRUE(boxOpen.sameIn(boxIn, 229, 142, 421, 153)) << "the shelf above is not covered";
+}
+
+// Once the acid has eaten the hearth's iron door, the hole shows the root room's
+// light and the tree's leaves above the cauldron, not an empty dark.
+TEST_F(Room11Picture, TheEatenDoorShowsTheLitRootRoomBeyond) {
+    go("cook");
+    showIn("SceneCook", {"_cook"});
+    const Image open = draw();
+    int lit = 0, leaves = 0;
+    for (int y = 134; y < 209; ++y)
+        for (int x = 200; x < 490; ++x) {
+            uint32_t p = open.at(x, y);
+            lit += Image::luma(p) > 140;
+            leaves += Image::green(p) > Image::red(p) + 20 && Image::green(p) > Image::blue(p) + 20 && Image::green(p) > 76;
+        }
+    EXPECT_GT(lit, 1000);
+    EXPECT_GT(leaves, 200);
 }
 
 // The box set in opens on one click, with nothing or with anything selected.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "art/SoundLibrary.h"
 #include "art/SoundSynth.h"
@@ -263,6 +264,25 @@ TEST_F(Room13Picture, TheRoomAreaIsBrightenedAndTheInventoryIsNot) {
     EXPECT_EQ(stripChanged, 0);
 }
 
+// Nothing pale shows between a gargoyle's left foot and its body, above bowl II
+// (claws tucked behind the feet once peeked out there as a white sliver).
+TEST_F(Room13Picture, NoPaleSliverBesideTheGargoylesLeftFoot) {
+    clearWood();
+    for (const char* gargoyle : {"leftGargoyle", "rightGargoyle"}) {
+        SCOPED_TRACE(gargoyle);
+        go(gargoyle);
+        lit.render(*stage, 800, 405);
+        int pale = 0;
+        for (int y = 228; y < 250; ++y)
+            for (int x = 318; x < 344; ++x) {
+                Px p = pixelAt(lit.surface(), x, y);
+                pale += p.r > 205 && p.g > 205 && p.b > 195;
+            }
+        EXPECT_EQ(pale, 0);
+        back();
+    }
+}
+
 TEST_F(Room13Picture, ThePapersZoomViewIsNotBrightened) {
     takeFireBook(true);
     select("ItemPaper");
@@ -376,8 +396,16 @@ TEST_P(Room13Sounds, ABooksSpellComesWhenTheReadingEnds) {
         EXPECT_FALSE(held(b.book));
         EXPECT_EQ(levelSounds(), on() ? std::vector<std::string>{READ} : std::vector<std::string>{});
         EXPECT_EQ(part(main(), "doors")->mouseEnabled(), std::string(b.book) == "ItemUnlockedBook");
+        EXPECT_EQ(held(b.spell) != nullptr, !on());
+        // The diamond flares for a moment, with the sound on or off, and the spell keeps its time.
+        Ref glow = part(main(), "_staffGlow");
+        EXPECT_TRUE(glow->visible());
+        timers.advanceBy(Room13::STAFF_GLOW_MS - 1);
+        EXPECT_TRUE(glow->visible());
+        timers.advanceBy(1);
+        EXPECT_FALSE(glow->visible());
         if (on()) {
-            timers.advanceBy(readMs - 1);
+            timers.advanceBy(readMs - Room13::STAFF_GLOW_MS - 1);
             EXPECT_FALSE(held(b.spell));
             timers.advanceBy(1);
         }
@@ -485,9 +513,13 @@ TEST_F(Room13Test, ABowlShowsWhatWasPutInItLast) {
             EXPECT_EQ(shows(c.gargoyle, 2, substance), c.shows == std::string(substance)) << substance;
             EXPECT_FALSE(shows(c.gargoyle, 1, substance)) << substance;
         }
-        // The main view's flames follow the bowl's.
-        Ref flame = part(main(), std::string(c.gargoyle == L ? "_left" : "_right") + "Fire2");
-        EXPECT_EQ(flame->visible(), c.shows == std::string("Fire"));
+        // The main view's small bowls show the same: earth, flames or water.
+        const std::string side = c.gargoyle == L ? "_left" : "_right";
+        for (auto [substance, inMain] : {std::pair{"Ground", "Earth"}, {"Fire", "Fire"}, {"Water", "Water"}}) {
+            if (c.gargoyle == L && std::string(substance) == "Water") continue;
+            EXPECT_EQ(part(main(), side + inMain + "2")->visible(), c.shows == std::string(substance)) << inMain;
+            EXPECT_FALSE(part(main(), side + inMain + "1")->visible()) << inMain;
+        }
         EXPECT_TRUE(isClickable(spot(c.gargoyle, 2)));
         settle();
         EXPECT_FALSE(part(c.gargoyle, "_open")->visible());
