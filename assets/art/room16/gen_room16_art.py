@@ -746,12 +746,15 @@ def scene_chest():
 def items():
     def item(name, body, comment):
         p = Picture()
+        # The whole 70 x 70 box: the strip centres an item by its bounds, so
+        # each is drawn centred in the box and the box gives the bounds.
+        p.add(hit_d(rect_d(0, 0, 70, 70)))
         p.add(body)
         p.write("items/" + name, "item: " + comment, 70, 70)
     item("ItemSword", '<g transform="translate(13 56) rotate(-45) scale(0.24 0.36)">%s</g>' % place(sword_shape(), 34, 0, 1), "the sword")
     item("ItemSpear", '<g transform="translate(14 58) rotate(45) scale(0.2)">%s</g>' % spear_shape(300, 20, 30, 80), "the spear")
     item("ItemRope", place(rope_coil(), 34, 32, 0.85), "a length of rope, coiled")
-    item("ItemEaring", place(earring(), 42, 12, 1.05), "the gold earring, bent like a fish hook")
+    item("ItemEaring", place(earring(), 23, 12, 1.05), "the gold earring, bent like a fish hook")
     item("ItemWorm", place(worm_shape(0.62), 35, 36, 1), "the earthworm")
     spear = '<g transform="translate(10 62) rotate(38) scale(0.2)">%s</g>' % spear_shape(300, 18, 28, 76)
     tip = (42, 21)  # where the rope is tied near the spear's point
