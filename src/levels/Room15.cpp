@@ -238,8 +238,8 @@ std::vector<std::string> Room15::brokenInvariants() const {
     // The combined mallet is used up on the hit that brings the crack to its second-to-last frame.
     const bool malletUsed = crackFrame >= lastFrame - 1;
     const bool malletMade = inventory().hasItem(_itemMalletCombined) || malletUsed;
-    const bool halvesAbout = _destroyer->visible() || _mallet->visible() || inventory().hasItem(_itemDestroyer) ||
-                             inventory().hasItem(_itemMallet);
+    const bool halvesAbout = (_destroyer->visible() || inventory().hasItem(_itemDestroyer)) &&
+                             (_mallet->visible() || inventory().hasItem(_itemMallet));
     return lostItems({{_itemDestroyer, _destroyer->visible() || malletMade},
                       {_itemMallet, _mallet->visible() || malletMade},
                       {_itemMalletCombined, halvesAbout || malletUsed},
