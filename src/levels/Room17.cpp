@@ -69,6 +69,7 @@ Room17::Room17() : LevelRoom(17) {
     _gatesOpen = hiddenPart(_sceneRightRoom, "_gatesOpen");
     _winchHandles = hiddenPart(_sceneRightRoom, "_handles");
     _brakeInRoom = part(_sceneRightRoom, "_brake");
+    _pinInRoom = part(_sceneRightRoom, "_chockPin");
 
     // The winch, the cistern and the cogwheels.
     onClick(part(_sceneRightRoomMechanism, "placeHands"), [this] { onPlaceHandsClick(); });
@@ -76,7 +77,9 @@ Room17::Room17() : LevelRoom(17) {
     onClick(part(_sceneRightRoomWater, "water"), [this] { onWaterClick(); });
     _knife = part(_sceneRightRoomWheels, "knife");
     take(_knife, _itemKnife, {part(_sceneRightRoom, "_knife")});
+    // The chock is pinned by the winch's second chain until the handles are on the winch.
     _brake = inert(onClick(part(_sceneRightRoomWheels, "brake"), [this] { onBrakeClick(); }));
+    _pin = part(_sceneRightRoomWheels, "_chockPin");
 }
 
 Room17::~Room17() = default;
@@ -112,6 +115,7 @@ void Room17::onMirrorClick() {
 void Room17::onPlaceHandsClick() {
     if (!useSelected(_itemHandles)) return;
     show({_handsPlaced, _winchHandles});
+    hide({_pin, _pinInRoom});
     _brake->setMouseEnabled(true);
     play(SOUND_WOOD_PLACE, [this] {
         returnToGateRoom([this] {

@@ -76,6 +76,7 @@ private:
     Ref _wheels;
     Ref _winchHandles;
     Ref _brakeInRoom;
+    Ref _pinInRoom;
     Ref _gatesOpen;
     Ref _exitOpen;
     Ref _exit;
@@ -83,4 +84,5 @@ private:
     Ref _handsPlaced;
     Ref _knife;
     Ref _brake;
+    Ref _pin;
 };
