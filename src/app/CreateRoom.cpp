@@ -15,6 +15,7 @@
 #include "levels/Room14.h"
 #include "levels/Room16.h"
 #include "levels/Room15.h"
+#include "levels/Room17.h"
 #include "levels/Room7.h"
 #include "levels/Room8.h"
 #include "levels/Room9.h"
@@ -43,6 +44,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room14", CreateRoom::constructorFor<Room14>()},
         {"Room16", CreateRoom::constructorFor<Room16>()},
         {"Room15", CreateRoom::constructorFor<Room15>()},
+        {"Room17", CreateRoom::constructorFor<Room17>()},
         {"Room7", CreateRoom::constructorFor<Room7>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
         {"Room9", CreateRoom::constructorFor<Room9>()},

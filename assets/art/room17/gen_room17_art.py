@@ -567,6 +567,28 @@ def chain_and_rope():
     s += rope_line(bx - 16, by, bx - 16, 30, 2.6) + rope_line(bx - 8, 22, ROPE_R_X, 22, 2.6) + rope_line(ROPE_R_X - 8, 30, ROPE_R_X - 8, 78, 2.6)
     for x in (mx, CHAIN_X, bx - 8, ROPE_R_X):
         s += pulley(x, 30, 8, 14)
+    return s + pin_chain_run()
+
+# The winch's second chain: from the right of its drum up over the beam and down to the iron pin
+# that holds the chock in the cogs. Putting the handles on the winch winds it up and draws the pin.
+PIN_AT = (601, 237)              # the pin's head, through the middle of the chock
+PIN_PULLEYS = (228, 606)         # the small pulleys it runs over, above the winch and above the cogwheels
+
+def pin_chain_run():
+    """The chain from the drum up to the beam and along it to the pulley over the cogwheels (always there)."""
+    mx, my, mr = MECH
+    a, b = PIN_PULLEYS
+    s = chain_line(a - 6, my - 14, a - 6, 12, 2.0) + chain_line(a, 6, b, 6, 2.0)
+    return s + pulley(a, 12, 6, 0) + pulley(b, 12, 6, 0)
+
+def chock_pin():
+    """The iron pin through the chock, on its chain from the pulley above."""
+    x, y = PIN_AT
+    s = chain_line(PIN_PULLEYS[1] - 6, 12, x, y - 8, 2.0)
+    s += '<path d="M%d,%d V%d" stroke="#1b1d21" stroke-width="5" stroke-linecap="round"/>' % (x, y - 4, y + 13)
+    s += '<path d="M%d,%d V%d" stroke="#8a929c" stroke-width="2.4" stroke-linecap="round"/>' % (x, y - 3, y + 12)
+    s += '<circle cx="%d" cy="%d" r="4" fill="none" stroke="#1b1d21" stroke-width="3.2"/>' % (x, y - 7)
+    s += '<circle cx="%d" cy="%d" r="4" fill="none" stroke="#8a929c" stroke-width="1.4"/>' % (x, y - 7)
     return s
 
 def door_closed():
@@ -747,6 +769,7 @@ def scene_right_room():
     p.add(node("wheels", cogwheels(), hit="M470,120 H672 V300 H470 Z"))
     p.add(state("_knife", stuck_knife(), shown=True))
     p.add(state("_brake", brake_chock(), shown=True))
+    p.add(state("_chockPin", chock_pin(), shown=True))
     # the portcullis wound up into the wall: the door shows whole behind it
     x0, x1, sp, fl = ARCH
     up = p.clip("gridUp", arch_d(x0, x1, sp, fl))
@@ -769,7 +792,8 @@ def scene_right_room_mechanism():
     k = 3.4
     mx, my, mr = MECH
     body = place(winch_wheel(), 345 - mx * k, 205 - my * k, k)
-    p.add(place(chain_line(mx - 10, 34, mx - 10, my - 14, 2.6), 345 - mx * k, 205 - my * k, k))
+    p.add(place(chain_line(mx - 10, 34, mx - 10, my - 14, 2.6) + chain_line(PIN_PULLEYS[0] - 6, 12, PIN_PULLEYS[0] - 6, my - 14, 2.0),
+                345 - mx * k, 205 - my * k, k))
     p.add(node("placeHands", body, hit=circle_d(345, 205, mr * k + 24)))
     p.add(state("_handsPlaced", place(handles(on_shaft=True), 345, 205, mr * k * 0.84 / 60, -25)))
     p.add(vignette())
@@ -794,6 +818,7 @@ def scene_right_room_wheels():
     p.add(place(cogwheels(), tx, ty, k))
     p.add(node("knife", place(stuck_knife(), tx, ty, k), hit=knife_hit(tx, ty, k)))
     p.add(node("brake", place(brake_chock(), tx, ty, k), hit=circle_d(BRAKE_AT[0] * k + tx + 12, BRAKE_AT[1] * k + ty + 10, 52)))
+    p.add(state("_chockPin", place(chock_pin(), tx, ty, k), shown=True))
     p.add(vignette())
     p.write("scenes/SceneRightRoomWheels", "the cogwheels close up: the door rope on the big wheel's drum, a wooden chock jammed between the cogs, a knife stuck in the rim")
 

@@ -85,7 +85,11 @@ TEST_F(ScenarioRoomTest, FinishRoomAnnouncesOnce) {
     EXPECT_TRUE(r.passed) << r.message;
     r = run("start level 1\nexpect room-finished\n");
     EXPECT_EQ(r.message, "line 2: expect room-finished: the room announced \"roomFinished\" 0 times");
+    // A level missing from the table (taken out for the check) does not start.
+    const CreateRoom::Constructor room17 = CreateRoom::registered("Room17");
+    CreateRoom::unregisterRoom("Room17");
     r = run("start level 17\n");
+    if (room17) CreateRoom::registerRoom("Room17", room17);
     EXPECT_EQ(r.message.rfind("line 1: start level 17: level 17 is not built yet", 0), 0u) << r.message;
 }
 
