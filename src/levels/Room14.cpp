@@ -71,7 +71,9 @@ Room14::Room14() : LevelRoom(14) {
     _blackMoonOut = hiddenPart(_sceneRightPyramide, "_blackMoon");
     _holeEmpty = hiddenPart(_sceneRightPyramide, "_holeEmpty");
 
-    // The terminal: only the left half moon stands in it at first.
+    // The terminal: only the left half moon stands in it at first. The room
+    // view's terminal shows the same items in its little sockets, and a
+    // socket's sign, in both views, lights for good with the way it calls up.
     _controlStairMapping = {
         {"leftHalfMoon", {part(_sceneMain, "_stairs2"), part(_sceneMain, "leftPyramid")}},
         {"sun", {_exit, portalOpen}},
@@ -79,22 +81,30 @@ Room14::Room14() : LevelRoom(14) {
         {"earth", {part(_sceneMain, "_stairs5"), part(_sceneMain, "planets")}},
     };
     for (const std::string& slot : SLOTS) {
-        _standing[slot] = part(_sceneBridgesControl, "_" + slot);
+        const std::string inRoomView = "_terminal" + Core::StringUtils::capitalize(slot);
+        _standing[slot] = {part(_sceneBridgesControl, "_" + slot), part(_sceneMain, inRoomView)};
+        _controlStairMapping[slot].push_back(part(_sceneBridgesControl, "_" + slot + "Lit"));
+        _controlStairMapping[slot].push_back(part(_sceneMain, inRoomView + "Lit"));
         onClick(part(_sceneBridgesControl, slot), [this, slot] { onSlotClick(slot); });
         const bool filled = slot == "leftHalfMoon";
-        _standing[slot]->setVisible(filled);
+        setStanding(slot, filled);
         for (const Ref& shown : _controlStairMapping[slot]) shown->setVisible(filled);
     }
 
-    // The moon stone: three hollows, each taking any moon.
-    for (const std::string& slot : MOON_SLOTS) {
-        ClipRef piece = clip(_scenePuzzle, "_" + slot);
-        piece->setVisible(false);
-        _pieces.push_back(piece);
-        onClick(part(_scenePuzzle, slot), [this, piece] { onMoonSlotClick(piece); });
+    // The moon stone: three hollows, each taking any moon; the room view's
+    // moon stone shows the moons, the open drawer and the earth in it too.
+    for (std::size_t i = 0; i < MOON_SLOTS.size(); ++i) {
+        const std::string& slot = MOON_SLOTS[i];
+        _pieces.push_back(clip(_scenePuzzle, "_" + slot));
+        _piecesInRoomView.push_back(clip(_sceneMain, "_stone" + Core::StringUtils::capitalize(slot)));
+        hide({_pieces[i], _piecesInRoomView[i]});
+        onClick(part(_scenePuzzle, slot), [this, i] { onMoonSlotClick(i); });
     }
     _drawerOpen = hiddenPart(_scenePuzzle, "_drawerOpen");
-    _earth = takeWhenShown(_scenePuzzle, "earth", _itemEarth);
+    _drawerOpenInRoomView = hiddenPart(_sceneMain, "_stoneDrawerOpen");
+    _earth = hiddenPart(_scenePuzzle, "earth");
+    _earthInRoomView = hiddenPart(_sceneMain, "_stoneEarth");
+    take(_earth, _itemEarth, {_earthInRoomView});
 
     // The planet wall: 18 planets, all dark; three lamps under the lid.
     _planets = alphaButtons(_scenePlanets, "p", PLANET_COUNT, [this](runtime::DisplayNode& p) { onPlanetClick(p); });
@@ -122,17 +132,23 @@ void Room14::onCabelClick() {
     });
 }
 
+bool Room14::isStanding(const std::string& slot) const { return _standing.at(slot).closeUp->visible(); }
+
+void Room14::setStanding(const std::string& slot, bool standing) {
+    _standing.at(slot).closeUp->setVisible(standing);
+    _standing.at(slot).inRoomView->setVisible(standing);
+}
+
 void Room14::onSlotClick(const std::string& slot) {
-    const Ref& standing = _standing.at(slot);
     const Ref& item = slotItem(slot);
-    if (standing->visible()) {
+    if (isStanding(slot)) {
         // A filled socket gives its item back whatever is selected; what it called up stays.
-        standing->setVisible(false);
+        setStanding(slot, false);
         inventory().addItem(item);
         return;
     }
     if (!useSelected(item)) return;
-    standing->setVisible(true);
+    setStanding(slot, true);
     for (const Ref& shown : _controlStairMapping.at(slot)) shown->setVisible(true);
     if (slot == "sun") play(SOUND_PORTAL);
     play(SOUND_STONE_BUTTON);
@@ -150,29 +166,32 @@ void Room14::onBlackMoonClick() {
     inventory().addItem(_itemBlackMoon);
 }
 
-void Room14::pickUpMoon(const ClipRef& piece) {
+void Room14::pickUpMoon(std::size_t hollow) {
+    const ClipRef& piece = _pieces[hollow];
     if (!piece->visible()) return;
-    piece->setVisible(false);
+    hide({piece, _piecesInRoomView[hollow]});
     inventory().addItem(_items.at(piece->currentFrameLabel()));
 }
 
-void Room14::onMoonSlotClick(const ClipRef& piece) {
+void Room14::onMoonSlotClick(std::size_t hollow) {
     const Ref selected = inventory().selectedItem();
     if (!selected) {
-        pickUpMoon(piece);
+        pickUpMoon(hollow);
         return;
     }
     const bool isMoon = selected == _itemBlackMoon || selected == _itemRhalfMoon || selected == _itemLHalfMoon;
     if (!isMoon || _puzzleSolved) return;
     // A moon lying in the hollow goes back to the inventory before the new one is laid in.
-    pickUpMoon(piece);
-    piece->gotoAndStop(selected->name());
-    piece->setVisible(true);
+    pickUpMoon(hollow);
+    for (const ClipRef& piece : {_pieces[hollow], _piecesInRoomView[hollow]}) {
+        piece->gotoAndStop(selected->name());
+        piece->setVisible(true);
+    }
     inventory().removeSelectedItem();
     play(SOUND_STONE_BUTTON);
     if (!isMoonPuzzleSolved()) return;
     _puzzleSolved = true;
-    show({_earth, _drawerOpen});
+    show({_earth, _drawerOpen, _earthInRoomView, _drawerOpenInRoomView});
     play(SOUND_STONE_DRAWER);
 }
 
@@ -224,7 +243,7 @@ void Room14::onSunClick() {
 int Room14::placesOf(const Ref& item) const {
     int places = inventory().hasItem(item) ? 1 : 0;
     for (const std::string& slot : SLOTS)
-        if (slotItem(slot) == item && _standing.at(slot)->visible()) ++places;
+        if (slotItem(slot) == item && isStanding(slot)) ++places;
     for (const ClipRef& piece : _pieces)
         if (piece->visible() && _items.at(piece->currentFrameLabel()) == item) ++places;
     if (item == _itemRhalfMoon && _puzzlePiece->visible()) ++places;

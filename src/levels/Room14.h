@@ -42,9 +42,12 @@ public:
 private:
     void onCabelClick();
     void onSlotClick(const std::string& slot);
+    bool isStanding(const std::string& slot) const;
+    void setStanding(const std::string& slot, bool standing);
     void onBlackMoonClick();
-    void onMoonSlotClick(const ClipRef& piece);
-    void pickUpMoon(const ClipRef& piece);
+    // A hollow of the moon stone, by its index in MOON_SLOTS.
+    void onMoonSlotClick(std::size_t hollow);
+    void pickUpMoon(std::size_t hollow);
     bool isMoonPuzzleSolved() const;
     void onPlanetClick(runtime::DisplayNode& planet);
     void checkPlanets();
@@ -79,8 +82,13 @@ private:
     std::map<std::string, Ref> _items;
     // What each socket's item calls up; it stays when the item is taken out.
     std::map<std::string, std::vector<Ref>> _controlStairMapping;
-    // The item standing in each socket ("_leftHalfMoon" ...), by socket.
-    std::map<std::string, Ref> _standing;
+    // The item standing in each socket ("_leftHalfMoon" ...), by socket, and
+    // the same item in the room view's little socket ("_terminalLeftHalfMoon" ...).
+    struct Standing {
+        Ref closeUp;
+        Ref inRoomView;
+    };
+    std::map<std::string, Standing> _standing;
 
     // Main view.
     Ref _terminal;
@@ -95,9 +103,12 @@ private:
     Ref _blackMoonOut;
     Ref _holeEmpty;
     // Moon stone.
-    std::vector<ClipRef> _pieces;  // _left, _middle, _right
+    std::vector<ClipRef> _pieces;            // _left, _middle, _right
+    std::vector<ClipRef> _piecesInRoomView;  // _stoneLeft, _stoneMiddle, _stoneRight of the main view
     Ref _drawerOpen;
+    Ref _drawerOpenInRoomView;
     Ref _earth;
+    Ref _earthInRoomView;
     bool _puzzleSolved = false;
     // Planet wall.
     std::vector<Ref> _planets;

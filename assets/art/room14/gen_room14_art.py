@@ -286,6 +286,7 @@ def parapet(segments, y0=246, y1=264):
 
 LEFT_STAIRS = [(166 - i * 3, 254 - i * 8.5) for i in range(6)]
 RIGHT_STAIRS = [(546 + i * 3, 254 - i * 8.5) for i in range(6)]
+STONE_X, STONE_Y = (611, 623, 635), 284  # the moon stone's hollows in the room view
 PLANET_STAIRS = [(414 + 36 * i / 10 + 10 * math.sin(i / 10 * math.pi), 234 - i * 12.2) for i in range(11)]
 
 def scene_main():
@@ -324,11 +325,18 @@ def scene_main():
             '<path d="M162 308 L248 308 L252 350 L158 350 Z" fill="url(#stoneDark)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>'
             '<path d="M172 272 L238 272 L248 308 L162 308 Z" fill="url(#stoneG)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>'
             '<path d="M166 318 H244" stroke="#2a231c" stroke-width="1.2"/>')
-    for i, kind in enumerate(["pyrL", "portal", "pyrR", "planets"]):
-        x = 178 + i * 18
-        term += '<rect x="%d" y="291" width="15" height="12" rx="1.5" fill="#3a3129" stroke="#1c1712" stroke-width="0.8"/>' % (x - 7.5)
-        term += small_icon(kind, x, 297, 4, "#d8b45a")
+    for i, (slot, kind, icon) in enumerate(SOCKETS):
+        x = TERMINAL_X[i]
+        term += '<circle cx="%d" cy="282" r="5" fill="#1c1712" stroke="#5d5246" stroke-width="1"/>' % x
+        term += term_sign(icon, x, SIGN_INK)
     b.append(node("terminal", term))
+    # the close-up's sockets in small: the item standing in each, and the sign lit once its way stands
+    for i, (slot, kind, icon) in enumerate(SOCKETS):
+        b.append(node("_terminal%sLit" % cap(slot), term_sign(icon, TERMINAL_X[i], SIGN_LIT, lit=True), "" if i == 0 else ' display="none"'))
+    for i, (slot, kind, icon) in enumerate(SOCKETS):
+        x = TERMINAL_X[i]
+        pic = '<circle cx="%d" cy="282" r="8" fill="url(#energyGlow)"/>' % x + socket_item(kind, x, 282, 4.5)
+        b.append(node("_terminal%s" % cap(slot), pic, "" if i == 0 else ' display="none"'))
     energy = '<circle cx="%d" cy="%d" r="40" fill="url(#energyGlow)"/><circle cx="%d" cy="%d" r="12" fill="url(#orbLit)"/>' % (ORB + ORB)
     energy += '<path d="%s" fill="none" stroke="#7fe6ff" stroke-width="1.6" stroke-dasharray="4 9" stroke-linecap="round" opacity="0.9"/>' % CABLE_D
     energy += ('<path d="M139 352 A66 86 0 0 1 271 352 Z" fill="url(#domeG)" stroke="#bff4ff" stroke-width="1.2" stroke-opacity="0.8"/>'
@@ -346,7 +354,8 @@ def scene_main():
         x, y, r = rnd.uniform(88, 128), rnd.uniform(356, 372), rnd.uniform(2, 4.5)
         broken += '<polygon points="%.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f" fill="url(#rockG)" stroke="#24211f" stroke-width="0.8"/>' % (
             x - r, y, x - r * 0.2, y - r, x + r, y - r * 0.3, x + r * 0.5, y + r * 0.6)
-    broken += rock_drawing(106, 366, 5) + twinkle(98, 355, 4, "#fff2a0")
+    # a scorch where the copper arced, and no glint: a glint in this room says "take this"
+    broken += '<ellipse cx="106" cy="361" rx="9" ry="3.5" fill="#1a1208" opacity="0.55"/>' + rock_drawing(106, 366, 5)
     b.append(hidden("_cabelBroken", broken))
     stele = ('<path d="M590 352 h66 v8 h-66z" fill="url(#stoneG)" stroke="#1c1712"/>'
              '<path d="M598 352 L601 254 Q623 238 645 254 L648 352 Z" fill="url(#stoneG)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>'
@@ -355,11 +364,30 @@ def scene_main():
              '<path d="M618 262 l5 -9 l5 9 z" fill="none" stroke="#3a3026" stroke-width="1.3"/>'
              '<rect x="608" y="307" width="30" height="7" rx="1" fill="#8a6a40" stroke="#4a3418" stroke-width="0.8"/>'
              '<rect x="611" y="319" width="24" height="17" rx="1.5" fill="url(#stoneDark)" stroke="#1c1712"/>')
+    stele += "".join('<circle cx="%d" cy="%d" r="5.2" fill="#1c1712" stroke="#6d6256" stroke-width="1"/>' % (x, STONE_Y) for x in STONE_X)
     b.append(node("puzzle", stele + hit_rect(596, 224, 54, 136)))
+    # the moon stone's close-up in small: the moons in the hollows, the drawer pulled out, the earth in it
+    for slot, x in zip(("Left", "Middle", "Right"), STONE_X):
+        frames = "".join('<g data-frame="%s">%s</g>' % (label, moon_piece(kind, 0, 0, 4.6))
+                         for label, kind in (("BlackMoon", "black"), ("RightHalfMoon", "right"), ("LeftHalfMoon", "left")))
+        b.append('<g id="_stone%s" data-clip="true" transform="translate(%d %d)" display="none">%s</g>' % (slot, x, STONE_Y, frames))
+    b.append(hidden("_stoneDrawerOpen", '<rect x="611" y="319" width="24" height="17" rx="1.5" fill="#0c0806"/>'
+                    '<path d="M611 336 L607 345 H639 L635 336 Z" fill="#3a2a18" stroke="#1a0f08" stroke-width="0.8"/>'
+                    '<rect x="606" y="344" width="34" height="6" rx="1" fill="url(#stoneDark)" stroke="#1c1712" stroke-width="0.8"/>'))
+    b.append(hidden("_stoneEarth", '<circle cx="623" cy="340" r="7" fill="url(#energyGlow)"/>' + earth_drawing(623, 340, 3.8)))
     b.append(node("_rock", rock_drawing(528, 368, 24)))
     b.append('<ellipse id="rock" data-class="RockHotspot" cx="528" cy="366" rx="32" ry="24" opacity="0" fill="#fff"/>')
     b.append(vignette())
     svg("scenes/SceneMain", "\n".join(b), comment="the sky terrace: the orb pylon and its cable, the terminal, the pyramids on their floating rocks, the portal, the moon stone, a loose rock")
+
+TERMINAL_X = [178 + i * 18 for i in range(4)]
+def cap(name): return name[0].upper() + name[1:]
+def term_sign(icon, x, ink, lit=False):
+    """A sign of the room view's terminal: the little plate with what its socket calls up."""
+    s = '<rect x="%.1f" y="291" width="15" height="12" rx="1.5" fill="%s" stroke="#1c1712" stroke-width="0.8"/>' % (x - 7.5, "#4a3c26" if lit else "#3a3129")
+    if lit:
+        s += '<ellipse cx="%d" cy="297" rx="10" ry="8" fill="url(#starGlow)" opacity="0.5"/>' % x
+    return s + small_icon(icon, x, 297, 4, ink)
 
 def small_icon(kind, cx, cy, s, ink):
     """The engraved marks of the terminal: what each slot calls up."""
@@ -424,9 +452,10 @@ def pyramid_wall(seed):
     b.append('<rect x="0" y="316" width="690" height="8" fill="#5a4228"/>')
     return b
 
-def carved_chart(x, y, marked):
-    return ('<rect x="%d" y="%d" width="%d" height="%d" rx="4" fill="#8a6a40" stroke="#4a3418" stroke-width="2.5"/>' % (x - 12, y - 12, 6 * 24 + 24 + 34, 3 * 24 + 24)
-            + planet_chart(x, y, marked, cell=24, r=6, ink="#3a2410", gold="#f0c040"))
+def carved_chart(x, y, marked, cell=24):
+    """One of the three charts of the planet wall: the same plaque, ink, gold and lamp wherever it is carved."""
+    return ('<rect x="%d" y="%d" width="%d" height="%d" rx="4" fill="#8a6a40" stroke="#4a3418" stroke-width="2.5"/>' % (x - 12, y - 12, 6 * cell + 24 + 34, 3 * cell + 24)
+            + planet_chart(x, y, marked, cell=cell, r=6, ink="#3a2410", gold="#f0c040"))
 
 def scene_left_pyramid():
     b = pyramid_wall(51)
@@ -450,23 +479,48 @@ def gold_pyramid(cx, base_y, hw, h):
     s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#3a2410"/>' % (cx - hw * 0.3, base_y - h * 0.16, hw * 0.09)
     return s
 
+def carved_new_moon(cx, cy, r):
+    """A new moon cut in relief into the sandstone: a sunk square, a raised disc with a rim, carved stars."""
+    s = '<rect x="%d" y="%d" width="%d" height="%d" rx="6" fill="#a88654"/>' % (cx - r - 15, cy - r - 15, 2 * r + 30, 2 * r + 30)
+    # the sunk square: shadow on its upper and left inner edges, light on the lower and right
+    s += '<path d="M%d %d V%d H%d" fill="none" stroke="#5a4228" stroke-width="3" stroke-linejoin="round"/>' % (cx - r - 14, cy + r + 14, cy - r - 14, cx + r + 14)
+    s += '<path d="M%d %d H%d V%d" fill="none" stroke="#ecd29c" stroke-width="2.5" stroke-linejoin="round"/>' % (cx - r - 14, cy + r + 14, cx + r + 14, cy - r - 14)
+    # the raised disc: lit from the upper left, its dark face cut a little deeper than its rim
+    s += '<circle cx="%d" cy="%d" r="%d" fill="url(#sandLit)" stroke="#6a5030" stroke-width="1.5"/>' % (cx, cy, r)
+    s += '<path d="M%.1f %.1f A%d %d 0 0 1 %.1f %.1f" fill="none" stroke="#f2dcae" stroke-width="3" stroke-linecap="round"/>' % (
+        cx - r * 0.92, cy + r * 0.38, r - 1, r - 1, cx + r * 0.38, cy - r * 0.92)
+    s += '<path d="M%.1f %.1f A%d %d 0 0 1 %.1f %.1f" fill="none" stroke="#5a4228" stroke-width="3" stroke-linecap="round"/>' % (
+        cx + r * 0.92, cy - r * 0.38, r - 1, r - 1, cx - r * 0.38, cy + r * 0.92)
+    s += '<circle cx="%d" cy="%d" r="%d" fill="#8e6e42" stroke="#5a4228" stroke-width="1.5"/>' % (cx, cy, r - 6)
+    for dx, dy in ((-9, -8), (7, -11), (10, 6), (-4, 10), (-12, 4)):
+        s += '<path d="M%d %d h4 M%d %d v4" stroke="#4a3418" stroke-width="1.4" stroke-linecap="round"/>' % (cx + dx - 2, cy + dy, cx + dx, cy + dy - 2)
+    return s
+
+def drawer_latch(cx, cy, k):
+    """A plain iron pull with a drop latch: the drawer opens by hand, it has no lock."""
+    return ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="url(#ironG)" stroke="#15181c" stroke-width="1.2"/>' % (
+                cx - 26 * k, cy - 4 * k, 52 * k, 8 * k, 2 * k)
+            + '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" rx="%.1f" fill="url(#ironG)" stroke="#15181c" stroke-width="1"/>' % (
+                cx - 5 * k, cy - 7 * k, 10 * k, 17 * k, 2 * k)
+            + "".join('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#b8c0c8" stroke="#15181c" stroke-width="0.8"/>' % (cx + dx * k, cy, 2 * k) for dx in (-20, 20)))
+
 def scene_right_pyramid():
     b = pyramid_wall(52)
     b.append('<circle cx="345" cy="220" r="250" fill="url(#glow)" opacity="0.6"/>')
     b.append(carved_chart(76, 170, TRIPLES[2]))
-    # the carved new moon above the drawer: what the drawer keeps
-    b.append('<rect x="300" y="80" width="90" height="90" rx="8" fill="#8a6a40" stroke="#4a3418" stroke-width="2.5"/>' + moon_symbol("black", 345, 125, 30))
+    # the new moon carved above the drawer, in relief in the wall's own stone: what the drawer keeps
+    b.append(carved_new_moon(345, 125, 30))
     b.append('<rect x="274" y="196" width="142" height="82" rx="4" fill="#3a2a18" stroke="#2a1a0c" stroke-width="2"/>')
     closed = ('<rect x="284" y="204" width="122" height="66" rx="3" fill="url(#stoneG)" stroke="#221c17" stroke-width="2"/>'
               '<rect x="294" y="214" width="102" height="46" rx="2" fill="none" stroke="#3a3026" stroke-width="1.5"/>'
-              '<circle cx="345" cy="237" r="11" fill="url(#blackMoonG)" stroke="#9aa3b8" stroke-width="2"/>')
+              + drawer_latch(345, 237, 1.0))
     b.append(node("blackMoon", closed + hit_rect(260, 190, 170, 140)))
     def open_drawer(with_moon):
         s = ('<rect x="284" y="204" width="122" height="66" rx="3" fill="#0c0806"/>'
              '<path d="M284 270 L266 306 H424 L406 270 Z" fill="#3a2a18" stroke="#1a0f08" stroke-width="2"/>'
              '<path d="M290 272 L276 300 H414 L400 272 Z" fill="#1c130c"/>'
              '<rect x="262" y="304" width="166" height="24" rx="3" fill="url(#stoneG)" stroke="#221c17" stroke-width="2"/>'
-             '<circle cx="345" cy="316" r="7" fill="url(#blackMoonG)" stroke="#9aa3b8" stroke-width="1.5"/>')
+             + drawer_latch(345, 316, 0.7))
         if with_moon:
             s += '<ellipse cx="345" cy="298" rx="34" ry="8" fill="#000" opacity="0.5"/>' + moon_piece("black", 345, 284, 20) + twinkle(358, 270, 7)
         return s
@@ -481,11 +535,43 @@ def socket_item(kind, cx, cy, r):
     if kind == "sun": return sun_drawing(cx, cy, r * 0.58)
     return earth_drawing(cx, cy, r)
 
+def item_mark(kind, cx, cy, r, ink, w=1.5):
+    """The item of a socket engraved as a line drawing: the half moon, the sun or the earth."""
+    if kind in ("left", "right"):
+        sweep = 1 if kind == "right" else 0
+        return '<path d="M%.1f %.1f A%.1f %.1f 0 0 %d %.1f %.1f Z" fill="none" stroke="%s" stroke-width="%.1f" stroke-linejoin="round"/>' % (
+            cx, cy - r, r, r, sweep, cx, cy + r, ink, w)
+    if kind == "sun":
+        return ('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="%s" stroke-width="%.1f"/>' % (cx, cy, r * 0.55, ink, w)
+                + "".join('<path d="M%.1f %.1f L%.1f %.1f" stroke="%s" stroke-width="%.1f" stroke-linecap="round"/>' % (
+                    cx + r * 0.75 * math.cos(a), cy + r * 0.75 * math.sin(a), cx + r * math.cos(a), cy + r * math.sin(a), ink, w)
+                    for a in (i * math.pi / 4 for i in range(8))))
+    return ('<circle cx="%.1f" cy="%.1f" r="%.1f" fill="none" stroke="%s" stroke-width="%.1f"/>' % (cx, cy, r, ink, w)
+            + '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="none" stroke="%s" stroke-width="%.1f"/>' % (cx, cy, r * 0.4, r, ink, w * 0.8)
+            + '<path d="M%.1f %.1f h%.1f" stroke="%s" stroke-width="%.1f"/>' % (cx - r, cy, 2 * r, ink, w * 0.8))
+
+def sign_plate(kind, icon, x, y, ink, lit=False):
+    """The plate under a socket: its item, an arrow, what the item calls up. Lit once that stands."""
+    s = '<rect x="%d" y="%d" width="104" height="56" rx="5" fill="%s" stroke="#1c1712" stroke-width="2"/>' % (
+        x - 52, y - 28, "#4a3c26" if lit else "#3a3129")
+    if lit:
+        s += '<ellipse cx="%d" cy="%d" rx="60" ry="34" fill="url(#starGlow)" opacity="0.55"/>' % (x, y)
+    # a half moon is drawn from its straight edge: set both where the round items sit
+    ix = {"left": x - 23, "right": x - 37}.get(kind, x - 30)
+    s += item_mark(kind, ix, y, 13, ink, 2.2 if lit else 1.6)
+    s += '<path d="M%d %d h11 m-5 -5 l5 5 l-5 5" fill="none" stroke="%s" stroke-width="%s" stroke-linecap="round" stroke-linejoin="round"/>' % (
+        x - 12, y, ink, 2.2 if lit else 1.6)
+    return s + small_icon(icon, x + 26, y, 11, ink)
+
+SIGN_INK, SIGN_LIT = "#d8b45a", "#fff3b0"
 def scene_bridges_control():
     b = [sky(0, 0, 690, 120, seed=61, n=40), parapet([(0, 690)], 96, 120), '<rect x="0" y="120" width="690" height="285" fill="url(#plazaG)"/>',
          '<path d="M70 70 H620 L664 360 H26 Z" fill="url(#stoneG)" stroke="#1c1712" stroke-width="3" stroke-linejoin="round"/>',
          '<path d="M26 360 H664 V400 H26 Z" fill="url(#stoneDark)" stroke="#1c1712" stroke-width="3"/>',
-         '<path d="M92 88 H598 L634 340 H56 Z" fill="none" stroke="#3a3026" stroke-width="2"/>']
+         '<path d="M92 88 H598 L634 340 H56 Z" fill="none" stroke="#3a3026" stroke-width="2"/>',
+         # what the plates under the sockets mean, said once for all four
+         '<rect x="150" y="93" width="390" height="24" rx="3" fill="#8a6a40" stroke="#4a3418" stroke-width="2"/>'
+         '<text x="345" y="110" font-family="DejaVu Serif" font-size="14" fill="#2a1a0a" text-anchor="middle">set each in its seat: it calls up what its sign shows</text>']
     xs = [165, 285, 405, 525]
     for (name, kind, icon), x in zip(SOCKETS, xs):
         s = recess(x, 175, 44)
@@ -499,14 +585,16 @@ def scene_bridges_control():
                          for a in (i * math.pi / 4 for i in range(8)))
         else:
             s += '<circle cx="%d" cy="175" r="34" fill="none" stroke="#6a5a48" stroke-width="2" stroke-dasharray="5 3"/><ellipse cx="%d" cy="175" rx="14" ry="34" fill="none" stroke="#6a5a48" stroke-width="1.5"/><path d="M%d 175 h68" stroke="#6a5a48" stroke-width="1.5"/>' % (x, x, x - 34)
-        s += '<rect x="%d" y="246" width="84" height="56" rx="5" fill="#3a3129" stroke="#1c1712" stroke-width="2"/>' % (x - 42)
-        s += small_icon(icon, x, 276, 15, "#d8b45a")
+        s += sign_plate(kind, icon, x, 274, SIGN_INK)
         b.append(node(name, s + hit_rect(x - 56, 119, 112, 188)))
+    # a socket whose way stands: its sign lit for good, whether its item stays or not
+    for (name, kind, icon), x in zip(SOCKETS, xs):
+        b.append(node("_%sLit" % name, sign_plate(kind, icon, x, 274, SIGN_LIT, lit=True), "" if name == "leftHalfMoon" else ' display="none"'))
     for (name, kind, icon), x in zip(SOCKETS, xs):
         pic = '<circle cx="%d" cy="175" r="56" fill="url(#energyGlow)" opacity="0.7"/>' % x + socket_item(kind, x, 175, 38)
         b.append(node("_" + name, pic, "" if name == "leftHalfMoon" else ' display="none"'))
     b.append(vignette())
-    svg("scenes/SceneBridgesControl", "\n".join(b), comment="the terminal's top: four sockets (left half moon, sun, right half moon, earth), each marked with what it calls up")
+    svg("scenes/SceneBridgesControl", "\n".join(b), comment="the terminal's top: four sockets (left half moon, sun, right half moon, earth), each with a plate of its item and what it calls up")
 
 def scene_puzzle():
     b = [sky(0, 0, 690, 300, seed=71, n=60), parapet([(0, 690)], 262, 300), terrace_floor(300),
@@ -598,9 +686,11 @@ def items():
          '<path d="M166 152 V106 Q230 74 294 106 V152 Z" fill="none" stroke="#5a3e14" stroke-width="2.5"/>'
          '<path d="M216 92 a14 14 0 1 0 25 -8 a11 11 0 1 1 -25 8z" fill="url(#moonG)" stroke="#5a3e14" stroke-width="1.5"/>']
     z += [moon_symbol(kind, 150 + 40 * i + 40, 128, 14) for i, kind in enumerate(MOON_ORDER)]
-    z.append(planet_chart(150, 186, TRIPLES[0], cell=24, r=6, ink="#3a2410", gold="#fff0b0"))
-    z.append('<text x="230" y="276" font-family="DejaVu Serif" font-size="14" fill="#3a2410" text-anchor="middle">the moons of the stone, the planets of the wall</text>')
-    svg("items/ItemPyramidZoom", "\n".join(z), 460, 300, "item zoom: the pyramid's face: three moons in a stone, a planet chart with its lamp")
+    z.append(carved_chart(153, 168, TRIPLES[0], cell=20))
+    # the moons go into the stone as they lie here; the planets as this chart and the two like it show
+    z.append('<text x="230" y="256" font-family="DejaVu Serif" font-size="14" fill="#3a2410" text-anchor="middle">the moons of the stone;</text>'
+             '<text x="230" y="274" font-family="DejaVu Serif" font-size="14" fill="#3a2410" text-anchor="middle">light the planets as the three charts show</text>')
+    svg("items/ItemPyramidZoom", "\n".join(z), 460, 300, "item zoom: the pyramid's face: three moons in a stone, one of the three planet charts")
 
 if __name__ == "__main__":
     for d in ("scenes", "items"): os.makedirs(os.path.join(OUT, d), exist_ok=True)

@@ -9,6 +9,7 @@
 
 #include "art/SoundLibrary.h"
 #include "art/SoundSynth.h"
+#include "core/StringUtils.h"
 #include "levels/Room14.h"
 
 using leveltest::LevelTest;
@@ -122,6 +123,24 @@ protected:
     void playToSun() {
         goToPlanetWall();
         takeSun();
+    }
+    // The room view's terminal and moon stone show what their close-ups show:
+    // the items standing in the sockets, the lit signs, the moons in the
+    // hollows, the open drawer and the earth in it.
+    void expectRoomViewInStep(const std::string& when) const {
+        SCOPED_TRACE(when);
+        for (const std::string& slot : Room14::SLOTS) {
+            const std::string twin = "_terminal" + Core::StringUtils::capitalize(slot);
+            EXPECT_EQ(part(main(), twin)->visible(), terminal("_" + slot)->visible()) << twin;
+            EXPECT_EQ(part(main(), twin + "Lit")->visible(), terminal("_" + slot + "Lit")->visible()) << twin;
+        }
+        for (const std::string& slot : Room14::MOON_SLOTS) {
+            auto twin = clip(main(), "_stone" + Core::StringUtils::capitalize(slot));
+            EXPECT_EQ(twin->visible(), piece(slot)->visible()) << slot;
+            if (twin->visible()) EXPECT_EQ(twin->currentFrameLabel(), piece(slot)->currentFrameLabel()) << slot;
+        }
+        EXPECT_EQ(part(main(), "_stoneDrawerOpen")->visible(), part("ScenePuzzle", "_drawerOpen")->visible());
+        EXPECT_EQ(part(main(), "_stoneEarth")->visible(), part("ScenePuzzle", "earth")->visible());
     }
     std::vector<bool> lamps() const {
         return {part("ScenePlanets", "_lamp1")->visible(), part("ScenePlanets", "_lamp2")->visible(),
@@ -316,6 +335,71 @@ TEST_F(Room14Test, EachSocketTakesOnlyItsOwnItemAndGivesItBackOnAnyClick) {
     back();
     go("exit");
     EXPECT_EQ(finishedCount, 1);
+}
+
+// A socket's sign lights when what it calls up appears and stays lit when its
+// item is taken out again: the empty socket of the right half moon reads as done.
+TEST_F(Room14Test, ASocketsSignLightsWithItsWayAndStaysLit) {
+    const std::pair<const char*, const char*> signs[] = {
+        {"leftHalfMoon", "leftPyramid"}, {"sun", "exit"}, {"rightHalfMoon", "rightPyramid"}, {"earth", "planets"}};
+    auto expectSignsFollowTheWays = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (auto& [slot, way] : signs)
+            EXPECT_EQ(terminal(std::string("_") + slot + "Lit")->visible(), part(main(), way)->visible()) << slot;
+    };
+    expectSignsFollowTheWays("at the start");
+    EXPECT_TRUE(terminal("_leftHalfMoonLit")->visible());
+    breakCable();
+    takeHalfMoons();
+    expectSignsFollowTheWays("the right half moon in and out again");
+    EXPECT_TRUE(terminal("_rightHalfMoonLit")->visible());
+    EXPECT_FALSE(terminal("_rightHalfMoon")->visible());
+    takeBlackMoon();
+    takeEarth();
+    putIn("ItemEarth", "earth");
+    go("planets");
+    takeSun();
+    putIn("ItemSun", "sun");
+    go("terminal");
+    press(terminal("sun"));
+    press(terminal("earth"));
+    back();
+    expectSignsFollowTheWays("every way called up, the sun and the earth out again");
+}
+
+// Played through, step by step, the room view keeps in step with the close-ups.
+TEST_F(Room14Test, TheRoomViewShowsTheTerminalAndTheMoonStoneAsTheirCloseUps) {
+    expectRoomViewInStep("at the start");
+    EXPECT_TRUE(part(main(), "_terminalLeftHalfMoon")->visible());
+    holdMoons();
+    expectRoomViewInStep("the moons held");
+    layMoons({"ItemLHalfMoon", "ItemBlackMoon"});
+    expectRoomViewInStep("two moons laid the wrong way");
+    go("puzzle");
+    press(part("ScenePuzzle", "left"));
+    expectRoomViewInStep("one moon taken out again");
+    press(part("ScenePuzzle", "middle"));
+    back();
+    layMoons({"ItemBlackMoon", "ItemRhalfMoon", "ItemLHalfMoon"});
+    expectRoomViewInStep("the moons laid right, the drawer open");
+    EXPECT_TRUE(part(main(), "_stoneEarth")->visible());
+    go("puzzle");
+    press(part("ScenePuzzle", "earth"));
+    press(part("ScenePuzzle", "middle"));
+    back();
+    expectRoomViewInStep("the earth taken, a moon out of the solved stone");
+    EXPECT_TRUE(part(main(), "_stoneDrawerOpen")->visible());
+    putIn("ItemEarth", "earth");
+    expectRoomViewInStep("the earth in its socket");
+    go("planets");
+    takeSun();
+    putIn("ItemSun", "sun");
+    expectRoomViewInStep("the sun in its socket");
+    go("terminal");
+    press(terminal("sun"));
+    back();
+    expectRoomViewInStep("the sun out again");
+    EXPECT_TRUE(room->brokenInvariants().empty());
 }
 
 TEST_F(Room14Test, TheDrawerOpensFirstAndGivesTheMoonSecond) {
