@@ -13,6 +13,7 @@
 #include "levels/Room12.h"
 #include "levels/Room13.h"
 #include "levels/Room14.h"
+#include "levels/Room18.h"
 #include "levels/Room7.h"
 #include "levels/Room8.h"
 #include "levels/Room9.h"
@@ -39,6 +40,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room12", CreateRoom::constructorFor<Room12>()},
         {"Room13", CreateRoom::constructorFor<Room13>()},
         {"Room14", CreateRoom::constructorFor<Room14>()},
+        {"Room18", CreateRoom::constructorFor<Room18>()},
         {"Room7", CreateRoom::constructorFor<Room7>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
         {"Room9", CreateRoom::constructorFor<Room9>()},
