@@ -2,13 +2,12 @@
 // branch (the branches come only when the chop has sounded), the rocks in the
 // left hall's gap, the right hall's floor of stones and holes, the shield's
 // dials, the altar, the hammer and the way out.
-#include "LevelTestSupport.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <random>
 #include <set>
 
+#include "LevelTestSupport.h"
 #include "art/SoundLibrary.h"
 #include "art/SoundSynth.h"
 #include "escapes/SoundManager.h"
@@ -145,8 +144,8 @@ TEST_F(Room18Test, StartsAtTheBlockedMouthWithEverythingShut) {
     EXPECT_EQ(scenes, (std::vector<std::string>{"SceneMain", "SceneMainZoom", "SceneLeftHall", "SceneLeftCave",
                                                 "SceneRightHall", "SceneRightCave", "SceneShieldZoom"}));
     const std::pair<const char*, const char*> backs[] = {
-        {"SceneMainZoom", "SceneMain"},      {"SceneLeftHall", "SceneMain"},      {"SceneLeftCave", "SceneLeftHall"},
-        {"SceneRightHall", "SceneMain"},     {"SceneRightCave", "SceneRightHall"}, {"SceneShieldZoom", "SceneRightCave"}};
+        {"SceneMainZoom", "SceneMain"},  {"SceneLeftHall", "SceneMain"},       {"SceneLeftCave", "SceneLeftHall"},
+        {"SceneRightHall", "SceneMain"}, {"SceneRightCave", "SceneRightHall"}, {"SceneShieldZoom", "SceneRightCave"}};
     for (auto& [view, behind] : backs) EXPECT_EQ(room->backSceneOf(scene(view)), scene(behind)) << view;
     EXPECT_EQ(activeScene(), "SceneMain");
     EXPECT_FALSE(room->backButton()->visible());
@@ -166,7 +165,8 @@ TEST_F(Room18Test, StartsAtTheBlockedMouthWithEverythingShut) {
         {"SceneRightCave", "_unlocked", false},  {"SceneShieldZoom", "shield", false},
         {"SceneShieldZoom", "_unlocked", false},
     };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    for (const Picture& p : pictures)
+        EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
     EXPECT_FALSE(part("SceneLeftHall", "leftCave")->mouseEnabled());
     EXPECT_FALSE(part("SceneRightHall", "rightCave")->mouseEnabled());
 
@@ -189,7 +189,8 @@ TEST_F(Room18Test, TheDialsAreRightOnlyOnThePaintedSigns) {
         ASSERT_EQ(ds[i]->totalFrames(), 5) << ds[i]->name();
         for (int f = 1; f <= 5; ++f) {
             ds[i]->gotoAndStop(f);
-            EXPECT_EQ(ds[i]->currentFrameLabel() == "right", f == SHIELD_COMBINATION[i]) << "dial " << i << " frame " << f;
+            EXPECT_EQ(ds[i]->currentFrameLabel() == "right", f == SHIELD_COMBINATION[i])
+                << "dial " << i << " frame " << f;
         }
         ds[i]->gotoAndStop(1);
     }
@@ -309,7 +310,7 @@ TEST_F(Room18Test, RandomWalksOnTheFloorAlwaysKeepAWayOpen) {
 TEST_F(Room18Test, SpotsIgnoreAWrongItemOrNone) {
     struct Case {
         Stage stage;
-        const char* item;  // "" for none selected
+        const char* item;              // "" for none selected
         std::vector<const char*> way;  // clicks from the main view to the spot's scene
         const char* scene;
         const char* spot;
@@ -483,7 +484,7 @@ TEST_F(Room18Test, BrokenInvariantsNameWhatWasLost) {
         const char* item;
     };
     const Case cases[] = {
-        {Stage::AxeHeld, "ItemAxe"},     {Stage::MouthDone, "ItemRocks"},   {Stage::MouthDone, "ItemBranches"},
+        {Stage::AxeHeld, "ItemAxe"},       {Stage::MouthDone, "ItemRocks"},         {Stage::MouthDone, "ItemBranches"},
         {Stage::ShieldHeld, "ItemShield"}, {Stage::Combined, "ItemShieldBranches"}, {Stage::HammerHeld, "ItemHammer"},
     };
     for (const Case& c : cases) {
