@@ -16,6 +16,7 @@
 #include "levels/Room16.h"
 #include "levels/Room15.h"
 #include "levels/Room17.h"
+#include "levels/Room18.h"
 #include "levels/Room7.h"
 #include "levels/Room8.h"
 #include "levels/Room9.h"
@@ -45,6 +46,7 @@ std::map<std::string, CreateRoom::Constructor> gameLevels() {
         {"Room16", CreateRoom::constructorFor<Room16>()},
         {"Room15", CreateRoom::constructorFor<Room15>()},
         {"Room17", CreateRoom::constructorFor<Room17>()},
+        {"Room18", CreateRoom::constructorFor<Room18>()},
         {"Room7", CreateRoom::constructorFor<Room7>()},
         {"Room8", CreateRoom::constructorFor<Room8>()},
         {"Room9", CreateRoom::constructorFor<Room9>()},

@@ -26,7 +26,7 @@ const char* BUSY_FILE = GLIM_TEST_DATA "/art/bench/busy/scenes/SceneBusy.svg";
 
 // The rooms whose building and main scene are measured.
 void benchedRooms(benchmark::internal::Benchmark* b) {
-    for (int level : {1, 2, 8, 10, 11, 12, 13, 14, 15, 16, 17}) b->Arg(level);
+    for (int level : {1, 2, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18}) b->Arg(level);
 }
 
 // The platform a room needs: a game run (rooms start their sounds and timers
