@@ -5,7 +5,6 @@
 #include <charconv>
 #include <iostream>
 
-#include "app/CreateRoom.h"
 #include "app/WindowGame.h"
 
 #include "app/ScenarioRunner.h"
@@ -149,11 +148,6 @@ int run(const CommandLine& cl) {
     case CommandLine::Mode::SCRIPT:
         return runScenarioFile(cl.scriptFile, cl.options);
     case CommandLine::Mode::WINDOW:
-        if (cl.options.level && !CreateRoom::isRegistered(CreateRoom::className(*cl.options.level))) {
-            std::cerr << "glimwarden: --level " << *cl.options.level << ": level " << *cl.options.level
-                      << " is not built yet; start without --level\n";
-            return EXIT_BAD_ARGUMENTS;
-        }
         return runWindowGame(cl.options);
     }
     return 0;

@@ -80,8 +80,6 @@ void CreateRoom::registerRoom(const std::string& name, Constructor constructor) 
 
 void CreateRoom::unregisterRoom(const std::string& name) { registry().erase(name); }
 
-bool CreateRoom::isRegistered(const std::string& name) { return registry().count(name) > 0; }
-
 CreateRoom::Constructor CreateRoom::registered(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? Constructor{} : it->second;

@@ -28,7 +28,6 @@ public:
     // Adds (or replaces) a level class.
     static void registerRoom(const std::string& className, Constructor constructor);
     static void unregisterRoom(const std::string& className);
-    static bool isRegistered(const std::string& className);
     // The constructor registered for that class, or an empty one.
     static Constructor registered(const std::string& className);
 

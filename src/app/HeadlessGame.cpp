@@ -5,7 +5,6 @@
 #include <cstring>
 #include <system_error>
 
-#include "app/CreateRoom.h"
 #include "app/LevelFlow.h"
 #include "app/Main.h"
 #include "app/RunOptions.h"
@@ -194,14 +193,9 @@ void HeadlessGame::startLevel(int level) {
     ensureStarted();
     runtime::DisplayNode* container = screenContainer();
     if (!container) throw ScenarioFailure("the application has no screen container");
-    std::shared_ptr<escapes::Room> room;
-    try {
-        // As a click on the level select does: the room, its in-room buttons
-        // and label through the level flow, and what was on show goes.
-        room = LevelFlow::enterLevel(level, *container);
-    } catch (const UnknownRoomError& e) {
-        throw ScenarioFailure("level " + std::to_string(level) + " is not built yet (" + e.what() + ")");
-    }
+    // As a click on the level select does: the room, its in-room buttons
+    // and label through the level flow, and what was on show goes.
+    std::shared_ptr<escapes::Room> room = LevelFlow::enterLevel(level, *container);
     _roomFinished = 0;
     _levelStarted = true;
     // The game takes every room down before it goes, so the listener may use it.

@@ -11,7 +11,6 @@
 #include "menus/Options.h"
 #include "menus/Quad.h"
 #include "menus/Rate.h"
-#include "menus/ScreenFactory.h"
 #include "menus/Watch.h"
 #include "platform/Services.h"
 #include "publisher/Save.h"
@@ -81,8 +80,6 @@ std::shared_ptr<escapes::Room> LevelFlow::enterLevel(int level, DisplayNode& con
     return room;
 }
 
-bool LevelFlow::isBuilt(int level) { return CreateRoom::isRegistered(CreateRoom::className(level)); }
-
 void LevelFlow::roomFinished(int level, DisplayNode& container) {
     // What lay over the finished level (the in-game options, the walkthrough
     // offer, screens opened from them) goes with it, and so do their stack entries.
@@ -93,11 +90,6 @@ void LevelFlow::roomFinished(int level, DisplayNode& container) {
     Save::makeFinished(level);
     Save::save();
 
-    if (menuAssets::LevelSelect::roomAvailable(level + 1) && !isBuilt(level + 1)) {
-        platform::log("LevelFlow: level " + std::to_string(level + 1) + " is not built yet; to the level pages");
-        container.addChild(menuAssets::ScreenFactory::create("LevelSelect" + std::to_string(level / 3 + 1)));
-        return;
-    }
     if (menuAssets::LevelSelect::roomAvailable(level + 1)) {
         if (level > LAST_LEVEL_WITHOUT_ADVERT) {
             auto cover = std::make_shared<menuAssets::Quad>(COVER_WIDTH, COVER_HEIGHT, 0x000000);

@@ -48,18 +48,13 @@ public:
     static constexpr const char* COVER_NAME = "levelCover";
 
     // Builds level `level` and runs the flow from it; returns the room.
-    // Throws UnknownRoomError when the level is not built.
+    // Throws UnknownRoomError when no level has that number.
     static std::shared_ptr<escapes::Room> showRoom(int level, runtime::DisplayNode& container);
 
     // Starts level `level` as a click on the level select does: the menu stack
     // as after Play (LevelSelectInstantiator on top), the room through
     // showRoom, and the screens that were in the container removed.
     static std::shared_ptr<escapes::Room> enterLevel(int level, runtime::DisplayNode& container);
-
-    // Whether level `level`'s class exists in this build. While the game is
-    // being built some levels do not: the flow then goes to the level pages
-    // instead of the next room, and the pages ignore a click on such a level.
-    static bool isBuilt(int level);
 
     // The finish handler of level `level` (the room has left `container`).
     static void roomFinished(int level, runtime::DisplayNode& container);

@@ -64,7 +64,6 @@ platform::Interstitial* Main::interstitial() {
     return main ? main->_interstitial.get() : nullptr;
 }
 
-bool Main::isLevelBuilt(int level) { return LevelFlow::isBuilt(level); }
 
 void Main::showLevel(int level, runtime::DisplayNode& container) { LevelFlow::showRoom(level, container); }
 

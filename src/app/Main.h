@@ -70,7 +70,6 @@ public:
     static Main* root();
 
     // --- game::Shell ------------------------------------------------------------
-    bool isLevelBuilt(int level) override;
     void showLevel(int level, runtime::DisplayNode& container) override;
     void menuClick() override { clickSound(); }
     void applyAudioSwitches() override { syncAudio(); }

@@ -31,7 +31,7 @@ namespace {
 
 constexpr int LOG_LINES_ON_FAILURE = 20;
 
-[[noreturn]] void notBuilt(const std::string& what) { throw ScenarioFailure(what + " are not built yet"); }
+[[noreturn]] void lacks(const std::string& what) { throw ScenarioFailure("this host has no " + what); }
 
 
 }  // namespace
@@ -43,24 +43,24 @@ void ScenarioHost::seed(uint64_t) { throw ScenarioFailure("this host cannot seed
 void ScenarioHost::setSounds(bool) { throw ScenarioFailure("this host has no progress record"); }
 void ScenarioHost::setMusic(bool) { throw ScenarioFailure("this host has no progress record"); }
 void ScenarioHost::startTitle() { throw ScenarioFailure("this host cannot start the game"); }
-void ScenarioHost::startLevel(int) { notBuilt("levels"); }
+void ScenarioHost::startLevel(int) { lacks("levels"); }
 void ScenarioHost::setAdvert(AdvertMode) { throw ScenarioFailure("this host has no advert service"); }
 runtime::DisplayNode* ScenarioHost::specialNode(const std::string& name, std::string& why) {
     why = "there is no room on show, so no \"" + name + "\" button";
     return nullptr;
 }
-void ScenarioHost::finishRoom() { notBuilt("rooms"); }
+void ScenarioHost::finishRoom() { lacks("rooms"); }
 std::vector<std::string> ScenarioHost::substitutionSolution(runtime::DisplayNode&, const std::string&) {
-    notBuilt("substitution puzzles");
+    lacks("substitution puzzles");
 }
 runtime::DisplayNode::Ref ScenarioHost::substitutionSelected(runtime::DisplayNode&, const std::string&) {
-    notBuilt("substitution puzzles");
+    lacks("substitution puzzles");
 }
-std::string ScenarioHost::activeSceneClass() { notBuilt("rooms"); }
-bool ScenarioHost::hasItem(const std::string&) { notBuilt("the inventory and its items"); }
-std::string ScenarioHost::selectedItem() { notBuilt("the inventory and its items"); }
-int ScenarioHost::currentLevel() { notBuilt("levels"); }
-int ScenarioHost::roomFinishedCount() { notBuilt("levels"); }
+std::string ScenarioHost::activeSceneClass() { lacks("rooms"); }
+bool ScenarioHost::hasItem(const std::string&) { lacks("the inventory and its items"); }
+std::string ScenarioHost::selectedItem() { lacks("the inventory and its items"); }
+int ScenarioHost::currentLevel() { lacks("levels"); }
+int ScenarioHost::roomFinishedCount() { lacks("levels"); }
 // The progress record is the process's own (Save::data()), whatever the host.
 bool ScenarioHost::levelFinished(int level) { return publisher::Save::isLevelFinished(level); }
 bool ScenarioHost::levelAvailable(int level) { return publisher::Save::isLevelAvailable(level); }

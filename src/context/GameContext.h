@@ -38,8 +38,6 @@ namespace game {
 class Shell {
 public:
     virtual ~Shell() = default;
-    // Whether level `level` exists in this build.
-    virtual bool isLevelBuilt(int level) = 0;
     // Builds level `level` on top of `container` and runs the level flow from it.
     virtual void showLevel(int level, runtime::DisplayNode& container) = 0;
     // The menu buttons' click.

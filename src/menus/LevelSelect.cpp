@@ -4,7 +4,6 @@
 
 #include "context/GameContext.h"
 #include "menus/MenuStack.h"
-#include "platform/Services.h"
 #include "publisher/Save.h"
 
 namespace menuAssets {
@@ -50,10 +49,6 @@ void LevelSelect::runRoom(int number) {
     int level = number + (_section - 1) * 3;
     if (!roomAvailable(level)) return;  // a disabled level: no sound, nothing
     game::Shell& app = game::GameContext::current().shell();
-    if (!app.isLevelBuilt(level)) {
-        platform::log(className() + ": level " + std::to_string(level) + " is not built yet");
-        return;
-    }
     DisplayNode* container = parent();
     if (!container) return;
     app.menuClick();

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/CreateRoom.h"
 
 #include <sstream>
 #include <string>
@@ -122,20 +121,6 @@ TEST(Cli, SizeIsWidthByHeight) {
             EXPECT_EQ(h, c.h);
         }
     }
-}
-
-TEST(Cli, ALevelNotBuiltIsRefusedClearly) {
-    int missing = 0;
-    for (int level = 1; level <= 18 && !missing; ++level)
-        if (!CreateRoom::isRegistered(CreateRoom::className(level))) missing = level;
-    if (!missing) GTEST_SKIP() << "every level is built";
-    std::string number = std::to_string(missing);
-    const char* argv[] = {"glimwarden", "--level", number.c_str()};
-    testing::internal::CaptureStderr();
-    int rc = app::runCommandLine(3, argv);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(rc, app::EXIT_BAD_ARGUMENTS);
-    EXPECT_NE(err.find("--level " + number), std::string::npos) << err;
 }
 
 }  // namespace

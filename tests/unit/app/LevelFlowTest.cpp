@@ -16,24 +16,19 @@
 #include "menus/Quad.h"
 #include "platform/HouseAdvert.h"
 #include "publisher/Save.h"
-#include "MenuTestArt.h"
 
 namespace {
 
 using publisher::Save;
 
 struct LevelFlowTest : ::testing::Test {
-    menutest::MenuTestArt art;
-    menutest::StandInRooms rooms;
     std::unique_ptr<app::HeadlessGame> game;
 
     void SetUp() override { fresh(); }
     // A new run (one headless game at a time: the old one goes first).
     void fresh() {
         game.reset();
-        app::HeadlessGame::Options o;
-        o.installDir = art.installDir();
-        game = std::make_unique<app::HeadlessGame>(o);
+        game = std::make_unique<app::HeadlessGame>(app::HeadlessGame::Options{});
     }
     void TearDown() override { game.reset(); }
 
@@ -116,22 +111,15 @@ TEST_F(LevelFlowTest, AFinishedLevelPlayedAgainGoesOnAsTheFirstTime) {
     EXPECT_EQ(container().numChildren(), 1u);
 }
 
-TEST_F(LevelFlowTest, ANextLevelThatIsNotBuiltYetLeadsToItsLevelPage) {
-    menutest::HiddenRoom notBuilt(3);
-    run("start level 2\nfinish-room\nexpect finished 2\nexpect available 3\nexpect screen LevelSelect1\n"
-        "expect frame LevelSelect1/option3/backgroundState 3\nclick LevelSelect1/option3\nexpect not-played Click\n"
-        "expect screen LevelSelect1\nclick LevelSelect1/back\nexpect screen Cover\n");
-}
-
 // Overlays over a running level (the in-game options) are not screens a Back
 // goes to: however they were opened and closed, and whatever was open when the
 // level finished, every Back lands where the menu stack says and the container
-// ends up holding exactly one screen. Level 3 is not built here, so finishing
-// level 2 shows its level page.
+// ends up holding exactly one screen.
 TEST_F(LevelFlowTest, EveryBackAfterTheInGameOptionsLandsWhereTheMenuStackSays) {
     using Stack = std::vector<std::string>;
     const std::string openClose = "click gear\nexpect screen OptionsIngame\nclick OptionsIngame/back\nexpect screen Room2\n";
-    const std::string toPageAndBack = "finish-room\nexpect screen LevelSelect1\nclick LevelSelect1/back\n";
+    const std::string finish = "finish-room\n";
+    const Stack afterPlay = {"Cover", "LevelSelectInstantiator"};
     struct Case {
         const char* what;
         std::string script;
@@ -139,22 +127,19 @@ TEST_F(LevelFlowTest, EveryBackAfterTheInGameOptionsLandsWhereTheMenuStackSays) 
         Stack stack;
     };
     const Case cases[] = {
-        {"options opened and closed once, level finished to its page, Back",
-         "start level 2\n" + openClose + toPageAndBack, "Cover", {"Cover"}},
-        {"options opened and closed twice, level finished to its page, Back",
-         "start level 2\n" + openClose + openClose + toPageAndBack, "Cover", {"Cover"}},
+        {"options opened and closed once, level finished", "start level 2\n" + openClose + finish, "Room3", afterPlay},
+        {"options opened and closed twice, level finished", "start level 2\n" + openClose + openClose + finish,
+         "Room3", afterPlay},
         {"options still open when the level finishes",
-         "start level 1\nclick gear\nfinish-room\nexpect level 2\n", "Room2",
-         {"Cover", "LevelSelectInstantiator"}},
-        {"options still open when the level finishes, then the next level to its page and Back",
-         "start level 1\nclick gear\nfinish-room\nexpect screen Room2\n" + toPageAndBack, "Cover", {"Cover"}},
-        {"walkthroughs from the options, Back, close, then to the page and Back",
+         "start level 1\nclick gear\nfinish-room\nexpect level 2\n", "Room2", afterPlay},
+        {"options still open when the level finishes, then the next level finished",
+         "start level 1\nclick gear\nfinish-room\nexpect screen Room2\n" + finish, "Room3", afterPlay},
+        {"walkthroughs from the options, Back, close, then the level finished",
          "start level 2\nclick gear\nclick OptionsIngame/walkthroughs\nclick WalkthroughsInstantiator/back\n"
-         "expect screen OptionsIngame\nclick OptionsIngame/back\nexpect screen Room2\n" + toPageAndBack,
-         "Cover", {"Cover"}},
+         "expect screen OptionsIngame\nclick OptionsIngame/back\nexpect screen Room2\n" + finish,
+         "Room3", afterPlay},
         {"a walkthrough page from the options open when the level finishes",
-         "start level 1\nclick gear\nclick OptionsIngame/walkthroughs\nfinish-room\n", "Room2",
-         {"Cover", "LevelSelectInstantiator"}},
+         "start level 1\nclick gear\nclick OptionsIngame/walkthroughs\nfinish-room\n", "Room2", afterPlay},
         {"main menu from the options, then options and Back",
          "start level 2\nclick gear\nclick OptionsIngame/mainMenu\nexpect screen Cover\nclick Cover/options\n"
          "click Options/back\n", "Cover", {"Cover"}},
@@ -162,7 +147,6 @@ TEST_F(LevelFlowTest, EveryBackAfterTheInGameOptionsLandsWhereTheMenuStackSays) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fresh();
-        menutest::HiddenRoom notBuilt(3);
         run(c.script + "expect screen " + c.screen + "\n");
         EXPECT_EQ(menuAssets::MenuStack::stack(), c.stack);
         EXPECT_EQ(container().numChildren(), 1u) << "left in the container beneath " << c.screen;
@@ -207,8 +191,6 @@ TEST_F(LevelFlowTest, TheRatingPromptComesOnceOnLevelFourAndIsStoredAtOnce) {
 }
 
 TEST(LevelFlowAcrossRuns, TheRatingPromptStaysAnsweredInTheNextRun) {
-    menutest::MenuTestArt art;
-    menutest::StandInRooms rooms;
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("glim-rating-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -220,7 +202,6 @@ TEST(LevelFlowAcrossRuns, TheRatingPromptStaysAnsweredInTheNextRun) {
     };
     app::RunOptions options;
     options.dataDir = dir / "data";
-    options.installDir = art.installDir();
     std::ostringstream out;
     // The first run leaves the prompt unanswered: only showing it counts.
     EXPECT_EQ(app::runScenarioFile(write("first.scn", "start level 4\nexpect shown Rate\n"), options, out), 0)

@@ -6,9 +6,6 @@
 // or lacks a control the screen needs: those are drawn here as plain labelled
 // buttons, one per named child, so the screens' code can be driven before (or
 // without) their finished pictures.
-//
-// StandInRooms: level classes "Room3" ... "Room18" for levels that are not
-// built, each a room with one plain scene; finish-room moves them on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,10 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CreateRoom.h"
 #include "art/ArtLibrary.h"
-#include "escapes/Room.h"
-#include "runtime/Shape.h"
 
 #ifndef GLIM_ASSET_DIR
 #error "GLIM_ASSET_DIR must be set by the build"
@@ -138,53 +132,6 @@ private:
         return c;
     }
     fs::path _dir;
-};
-
-class StandInRoom : public escapes::Room {
-public:
-    explicit StandInRoom(int level) {
-        setClassName(CreateRoom::className(level));
-        auto scene = std::make_shared<runtime::DisplayNode>();
-        scene->setName("scene");
-        scene->setClassName("standIn/scenes/SceneMain");
-        scene->addChild(runtime::Shape::rectangle({0, 0, 690, 405}, {0.3, 0.35, 0.3, 1}));
-        addScene(scene);
-    }
-};
-
-// Registers stand-ins for the levels that are not built; takes them away again.
-class StandInRooms {
-public:
-    StandInRooms() {
-        for (int level = 1; level <= 18; ++level) {
-            std::string name = CreateRoom::className(level);
-            if (CreateRoom::isRegistered(name)) continue;
-            CreateRoom::registerRoom(name, [level] { return std::make_shared<StandInRoom>(level); });
-            _added.push_back(name);
-        }
-    }
-    ~StandInRooms() {
-        for (const auto& n : _added) CreateRoom::unregisterRoom(n);
-    }
-
-private:
-    std::vector<std::string> _added;
-};
-
-// Takes level `level`'s class away for the life of the object, so the level
-// flow meets a level that is not built (and shows a level page); puts it back.
-class HiddenRoom {
-public:
-    explicit HiddenRoom(int level) : _name(CreateRoom::className(level)), _saved(CreateRoom::registered(_name)) {
-        CreateRoom::unregisterRoom(_name);
-    }
-    ~HiddenRoom() {
-        if (_saved) CreateRoom::registerRoom(_name, _saved);
-    }
-
-private:
-    std::string _name;
-    CreateRoom::Constructor _saved;
 };
 
 }  // namespace menutest

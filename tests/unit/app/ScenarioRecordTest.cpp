@@ -10,15 +10,12 @@
 
 #include "app/RunOptions.h"
 #include "app/ScenarioRunner.h"
-#include "MenuTestArt.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(ScenarioRecord, SwitchesBeforeStartKeepTheStoredProgress) {
-    menutest::MenuTestArt art;
-    menutest::StandInRooms rooms;
     fs::path dir = fs::temp_directory_path() / ("glim-scenario-record-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -27,7 +24,6 @@ TEST(ScenarioRecord, SwitchesBeforeStartKeepTheStoredProgress) {
         std::ofstream(file) << text;
         app::RunOptions options;
         options.dataDir = dir / "data";
-        options.installDir = art.installDir();
         std::ostringstream out;
         EXPECT_EQ(app::runScenarioFile(file.string(), options, out), 0) << name << ": " << out.str();
     };

@@ -59,8 +59,10 @@ public:
 };
 
 struct ScenarioRoomTest : ::testing::Test {
+    // The game's level 1 makes way for the trial room and comes back afterwards.
+    const CreateRoom::Constructor _room1 = CreateRoom::registered("Room1");
     void SetUp() override { CreateRoom::registerRoom("Room1", CreateRoom::constructorFor<TrialRoom>()); }
-    void TearDown() override { CreateRoom::unregisterRoom("Room1"); }
+    void TearDown() override { CreateRoom::registerRoom("Room1", _room1); }
     app::ScenarioResult run(const std::string& text) {
         app::HeadlessGame game;
         return app::runScenarioText(text, game);
@@ -85,12 +87,6 @@ TEST_F(ScenarioRoomTest, FinishRoomAnnouncesOnce) {
     EXPECT_TRUE(r.passed) << r.message;
     r = run("start level 1\nexpect room-finished\n");
     EXPECT_EQ(r.message, "line 2: expect room-finished: the room announced \"roomFinished\" 0 times");
-    // A level missing from the table (taken out for the check) does not start.
-    const CreateRoom::Constructor room17 = CreateRoom::registered("Room17");
-    CreateRoom::unregisterRoom("Room17");
-    r = run("start level 17\n");
-    if (room17) CreateRoom::registerRoom("Room17", room17);
-    EXPECT_EQ(r.message.rfind("line 1: start level 17: level 17 is not built yet", 0), 0u) << r.message;
 }
 
 TEST_F(ScenarioRoomTest, MonkeyFailsWithTheLevelAndTheInvariantItBroke) {

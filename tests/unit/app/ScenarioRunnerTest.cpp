@@ -349,11 +349,11 @@ TEST_F(RunnerFixture, MonkeyReportsTheClickThatRaised) {
 }
 
 TEST_F(RunnerFixture, PartsThisHostLacksFailClearly) {
-    expectFail("finish-room\n", "rooms are not built yet");
-    expectFail("start level 3\n", "levels are not built yet");
-    expectFail("expect scene SceneMain\n", "rooms are not built yet");
+    expectFail("finish-room\n", "this host has no rooms");
+    expectFail("start level 3\n", "this host has no levels");
+    expectFail("expect scene SceneMain\n", "this host has no rooms");
     expectFail("expect item ItemKey\n", "inventory");
     expectFail("click back\n", "no \"back\" button");
     expectFail("expect screen Cover\n", "no screen container");
-    expectFail("unshuffle Panel\n", "substitution puzzles are not built yet");
+    expectFail("unshuffle Panel\n", "this host has no substitution puzzles");
 }
