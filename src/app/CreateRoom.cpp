@@ -78,8 +78,6 @@ void CreateRoom::registerRoom(const std::string& name, Constructor constructor) 
     registry()[name] = std::move(constructor);
 }
 
-void CreateRoom::unregisterRoom(const std::string& name) { registry().erase(name); }
-
 CreateRoom::Constructor CreateRoom::registered(const std::string& name) {
     auto it = registry().find(name);
     return it == registry().end() ? Constructor{} : it->second;

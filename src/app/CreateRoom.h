@@ -27,7 +27,6 @@ public:
 
     // Adds (or replaces) a level class.
     static void registerRoom(const std::string& className, Constructor constructor);
-    static void unregisterRoom(const std::string& className);
     // The constructor registered for that class, or an empty one.
     static Constructor registered(const std::string& className);
 

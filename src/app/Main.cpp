@@ -64,7 +64,6 @@ platform::Interstitial* Main::interstitial() {
     return main ? main->_interstitial.get() : nullptr;
 }
 
-
 void Main::showLevel(int level, runtime::DisplayNode& container) { LevelFlow::showRoom(level, container); }
 
 Main::Main() : _context(game::GameContext::current()) {
