@@ -220,21 +220,18 @@ def twigs(x0, y0, x1, y1, bend, w0, spurs, leaves=True):
         x0, y0 - w0 * 0.3, (x0 + x1) / 2, (y0 + y1) / 2 - w0 * 0.4, x1, y1 - w0 * 0.2, max(1, w0 * 0.15))
     return s
 
-def cut_stick(x0, y0, x1, y1, w):
-    """A piece of the chopped branch: bark, a pale cut face at each end, a stub of a twig."""
-    ang = math.degrees(math.atan2(y1 - y0, x1 - x0))
-    return ('<path d="%s" fill="url(#branchG)" stroke="#24160a" stroke-width="1.5" stroke-linejoin="round"/>' % twig_path(x0, y0, x1, y1, 1.5, w, w * 0.85)
-            + '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" transform="rotate(%.1f %.1f %.1f)" fill="#e0c088" stroke="#5a3a1a" stroke-width="1"/>' % (x1, y1, w * 0.35, w * 0.85, ang, x1, y1)
-            + '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="none" stroke="#b08a5a" stroke-width="1.2" opacity="0.7"/>' % (
-                x0, y0 - w * 0.4, (x0 + x1) / 2, (y0 + y1) / 2 - w * 0.55, x1, y1 - w * 0.4))
-
 def branches_bundle(cx, cy, s):
-    """The chopped branch: three sticks tied with a cord."""
+    """The chopped branch: two thin, leafy sticks tied with a cord, the two of the altar's carving."""
     out = ""
-    for dy, k in ((-0.28, 0), (0.0, 1), (0.28, 2)):
-        out += cut_stick(cx - s, cy + dy * s + (k - 1) * 0.1 * s, cx + s, cy + dy * s - (k - 1) * 0.12 * s, s * 0.13)
+    for k, (y0, y1) in enumerate(((-0.22, -0.12), (0.22, 0.12))):
+        x0, x1, w = cx - s, cx + s, s * 0.1
+        out += twigs(x0, cy + y0 * s, x1, cy + y1 * s, 0, w,
+                     [(0.3, s * 0.5, -38 if k == 0 else 40, w * 0.5), (0.7, s * 0.45, -42 if k == 0 else 36, w * 0.45)])
+        ang = math.degrees(math.atan2((y0 - y1) * s, x0 - x1))
+        out += '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" transform="rotate(%.1f %.1f %.1f)" fill="#e0c088" stroke="#5a3a1a" stroke-width="1"/>' % (
+            x0, cy + y0 * s, w * 0.35, w * 0.9, ang, x0, cy + y0 * s)
     out += '<path d="M%.1f %.1f q%.1f %.1f 0 %.1f" fill="none" stroke="#d8c090" stroke-width="%.1f" stroke-linecap="round"/>' % (
-        cx - s * 0.1, cy - s * 0.48, s * 0.12, s * 0.48, s * 0.96, max(1.5, s * 0.06))
+        cx - s * 0.55, cy - s * 0.36, s * 0.12, s * 0.36, s * 0.72, max(1.5, s * 0.06))
     return out
 
 def shield_outline(cx, cy, s):
@@ -257,16 +254,16 @@ def shield(cx, cy, s):
     out += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#bossG)" stroke="#5a3e10" stroke-width="%.1f"/>' % (cx, cy - s * 0.2, s * 0.2, max(1, s * 0.03))
     return out
 
-def crossed_branches(cx, cy, s, thick=1.0):
+def crossed_branches(cx, cy, s, thick=1.0, leaves=False):
     """Two branches crossed behind the shield, their ends showing all round it."""
     w = s * 0.11 * thick
-    return (twigs(cx - s * 1.3, cy - s * 1.25, cx + s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, -40, w * 0.5), (0.88, s * 0.35, 35, w * 0.45)], leaves=False)
-            + twigs(cx + s * 1.3, cy - s * 1.25, cx - s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, 40, w * 0.5), (0.88, s * 0.35, -35, w * 0.45)], leaves=False))
+    return (twigs(cx - s * 1.3, cy - s * 1.25, cx + s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, -40, w * 0.5), (0.88, s * 0.35, 35, w * 0.45)], leaves)
+            + twigs(cx + s * 1.3, cy - s * 1.25, cx - s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, 40, w * 0.5), (0.88, s * 0.35, -35, w * 0.45)], leaves))
 
 def shield_with_branches(cx, cy, s):
     cord = "".join('<path d="M%.1f %.1f l%.1f %.1f" stroke="#d8c090" stroke-width="%.1f" stroke-linecap="round"/>' % (
         cx + sx * s * 0.86, cy - s * 0.92, sx * s * 0.1, s * 0.12, max(1.2, s * 0.05)) for sx in (-1, 1))
-    return crossed_branches(cx, cy, s) + shield(cx, cy, s) + cord
+    return crossed_branches(cx, cy, s, leaves=True) + shield(cx, cy, s) + cord
 
 def rock_pile(cx, cy, s, seed=4):
     """A handful of loose fist-sized rocks."""
@@ -720,7 +717,7 @@ def items():
     it = lambda n, body, c: svg("items/" + n, body, 70, 70, c)
     it("ItemAxe", axe(30, 20, 38, 0.48), "item: the axe")
     it("ItemRocks", rock_pile(35, 38, 30), "item: a handful of loose rocks")
-    it("ItemBranches", branches_bundle(35, 35, 27), "item: the chopped branch, three sticks tied together")
+    it("ItemBranches", branches_bundle(35, 35, 27), "item: the chopped branch, two leafy sticks tied together")
     it("ItemShield", shield(35, 33, 24), "item: the shield")
     it("ItemShieldBranches", shield_with_branches(35, 34, 19), "item: the shield with two branches tied crosswise behind it")
     it("ItemHammer", hammer(44, 23, 40, 0.44), "item: the stone-breaker's hammer")
