@@ -659,17 +659,26 @@ def niche_frame(cx, top, w, h, lintel_h, dial_r, dials):
     s += '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#stoneG)" stroke="#1c1712" stroke-width="2"/>' % (sx0 + 2, sy0 + 2, sx1 - sx0 - 4, h - lintel_h - 4)
     s += '<path d="%s" fill="none" stroke="#3a3026" stroke-width="%.1f" opacity="0.8"/>' % (shield_outline(cx, sy0 + (h - lintel_h) * 0.45, (h - lintel_h) * 0.28), max(1.5, w * 0.012))
     if dials:
-        for i in range(4):
-            dx = x0 + w * (0.2 + 0.2 * i)
-            s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#stoneG)" stroke="#15110d" stroke-width="1.5"/>' % (dx, top + lintel_h / 2, dial_r)
+        # the dials' sockets; the dials themselves are clips of their own, above
+        for dx, dy in dial_centres(cx, top, w, lintel_h):
+            s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#1c1712"/>' % (dx, dy, dial_r + 2)
     return s, (sx0, sy0, sx1, top + h)
+
+def dial_centres(cx, top, w, lintel_h):
+    return [(cx - w / 2 + w * (0.2 + 0.2 * i), top + lintel_h / 2) for i in range(4)]
+
+def dial_clip(name, tx, ty, scale, labelled):
+    """A dial as a clip of the five signs; only the lock's own dials carry the "right" labels."""
+    frames = "".join('<g data-frame="%s">%s</g>' % ("right" if labelled and kind == CODE[int(name[-1]) - 1] else "", dial_frame(kind))
+                     for kind in GLYPHS)
+    return '<g id="%s" data-clip="true" transform="translate(%.1f %.1f) scale(%.3f)">%s</g>' % (name, tx, ty, scale, frames)
 
 def open_alcove(box):
     sx0, sy0, sx1, sy1 = box
     return ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#nicheG)" stroke="#0c0806" stroke-width="2"/>' % (sx0, sy0, sx1 - sx0, sy1 - sy0)
             + '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#4a4037" stroke="#15110d" stroke-width="1.5"/>' % (sx0, sy1 - (sy1 - sy0) * 0.06, sx1 - sx0, (sy1 - sy0) * 0.06))
 
-CAVE_NICHE = (440, 70, 190, 262, 42, 12)   # cx, top, width, height, lintel, dial radius in the right cave
+CAVE_NICHE = (440, 70, 190, 262, 42, 15)   # cx, top, width, height, lintel, dial radius in the right cave
 
 def scene_right_cave():
     b = [rock_wall(0, 0, 690, 332, cell=70, seed=71), cave_floor(332, seed=19), torch(630, 112), stalactites([60, 180, 300, 560, 650], seed=15)]
@@ -677,6 +686,9 @@ def scene_right_cave():
     cx, top, w, h, lh, dr = CAVE_NICHE
     frame, box = niche_frame(cx, top, w, h, lh, dr, True)
     b.append(node("shieldZoom", frame + hit_rect(cx - w / 2 - 8, top - 4, w + 16, h + 8)))
+    # the dials as seen from here, turned by the level in step with the close view's
+    for i, (dx, dy) in enumerate(dial_centres(cx, top, w, lh)):
+        b.append(dial_clip("_dial%d" % (i + 1), dx, dy, dr / DIAL_R, False))
     sx0, sy0, sx1, sy1 = box
     b.append(hidden("_unlocked", open_alcove(box)))
     b.append(hidden("_shield", '<ellipse cx="%.1f" cy="%.1f" rx="44" ry="6" fill="#000" opacity="0.5"/>' % (cx, sy1 - 12) + shield(cx, (sy0 + sy1) / 2 - 6, 56)))
@@ -701,8 +713,7 @@ def scene_shield_zoom():
     pieces = ""
     for i, x in enumerate(DIAL_X):
         b.append('<circle cx="%d" cy="%d" r="%d" fill="#1c1712"/>' % (x, DIAL_Y, DIAL_R + 4))
-        frames = "".join('<g data-frame="%s">%s</g>' % ("right" if kind == CODE[i] else "", dial_frame(kind)) for kind in GLYPHS)
-        pieces += '<g id="dial%d" data-clip="true" transform="translate(%d %d)">%s</g>' % (i + 1, x, DIAL_Y, frames)
+        pieces += dial_clip("dial%d" % (i + 1), x, DIAL_Y, 1, True)
     b.append(node("shieldPuzzle", pieces))
     sx0, sy0, sx1, sy1 = box
     b.append(hidden("_unlocked", open_alcove(box)))
