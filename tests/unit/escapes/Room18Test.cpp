@@ -225,6 +225,19 @@ TEST_F(Room18Test, TheCaveShowsEachDialOnTheSignItIsTurnedTo) {
     for (std::size_t i = 0; i < small.size(); ++i) EXPECT_EQ(small[i]->currentFrame(), SHIELD_COMBINATION[i]) << i;
 }
 
+// The rocks fill the whole hole in the left hall's path, so no part of the
+// spot that took them is left open beside the heap.
+TEST_F(Room18Test, TheRocksFillTheWholeHoleInThePath) {
+    playTo(Stage::RocksLaid);
+    go("leftHall");
+    const runtime::Rect hole = part("SceneLeftHall", "rocksHotspot")->drawnStageBounds();
+    const runtime::Rect heap = part("SceneLeftHall", "_rocks")->drawnStageBounds();
+    ASSERT_FALSE(hole.empty());
+    EXPECT_TRUE(heap.x <= hole.x && heap.y <= hole.y && heap.right() >= hole.right() && heap.bottom() >= hole.bottom())
+        << "heap " << heap.x << "," << heap.y << " " << heap.w << "x" << heap.h << " hole " << hole.x << "," << hole.y
+        << " " << hole.w << "x" << hole.h;
+}
+
 // A safe step lights the stone and opens exactly its dark neighbours inside
 // the floor; at the edges the missing neighbours open nothing.
 TEST_F(Room18Test, AStoneOpensItsDarkNeighboursInsideTheFloor) {
