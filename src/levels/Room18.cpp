@@ -89,7 +89,16 @@ Room18::Room18() : LevelRoom(18) {
     _shieldPuzzle->setOnPieceClickSound(SOUND_STONE_BUTTON);
     _shieldPuzzle->setOnPuzzleCompleteSound(SOUND_STONE_DRAWER);
     _shieldPuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) { onShieldUnlocked(); });
+
+    // The cave shows the dials too, small; each follows its own dial of the
+    // close view (whose lock has turned it already when this click arrives).
+    _lockDials = numberedClips(part(_sceneShieldZoom, "shieldPuzzle"), "dial", DIAL_COUNT);
+    _caveDials = numberedClips(_sceneRightCave, "_dial", DIAL_COUNT);
+    for (std::size_t i = 0; i < _caveDials.size(); ++i) matchCaveDial(i);
+    onEachClick(_lockDials, [this](std::size_t i) { matchCaveDial(i); });
 }
+
+void Room18::matchCaveDial(std::size_t index) { _caveDials[index]->gotoAndStop(_lockDials[index]->currentFrame()); }
 
 Room18::~Room18() = default;
 

@@ -52,6 +52,7 @@ private:
     void onShieldCoverClick();
     void onBrickClick(int row, int column);
     void onShieldUnlocked();
+    void matchCaveDial(std::size_t index);
 
     static bool isStone(int row, int column);
     Ref brick(int row, int column) const { return _bricks[row][column]; }
@@ -92,4 +93,8 @@ private:
     Ref _unlocked;
     Ref _shield;
     std::shared_ptr<escapes::CodePuzzle> _shieldPuzzle;
+    // The lock's dials, and the same dials as the cave shows them.
+    static constexpr int DIAL_COUNT = 4;
+    std::vector<ClipRef> _lockDials;
+    std::vector<ClipRef> _caveDials;
 };

@@ -220,21 +220,18 @@ def twigs(x0, y0, x1, y1, bend, w0, spurs, leaves=True):
         x0, y0 - w0 * 0.3, (x0 + x1) / 2, (y0 + y1) / 2 - w0 * 0.4, x1, y1 - w0 * 0.2, max(1, w0 * 0.15))
     return s
 
-def cut_stick(x0, y0, x1, y1, w):
-    """A piece of the chopped branch: bark, a pale cut face at each end, a stub of a twig."""
-    ang = math.degrees(math.atan2(y1 - y0, x1 - x0))
-    return ('<path d="%s" fill="url(#branchG)" stroke="#24160a" stroke-width="1.5" stroke-linejoin="round"/>' % twig_path(x0, y0, x1, y1, 1.5, w, w * 0.85)
-            + '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" transform="rotate(%.1f %.1f %.1f)" fill="#e0c088" stroke="#5a3a1a" stroke-width="1"/>' % (x1, y1, w * 0.35, w * 0.85, ang, x1, y1)
-            + '<path d="M%.1f %.1f Q%.1f %.1f %.1f %.1f" fill="none" stroke="#b08a5a" stroke-width="1.2" opacity="0.7"/>' % (
-                x0, y0 - w * 0.4, (x0 + x1) / 2, (y0 + y1) / 2 - w * 0.55, x1, y1 - w * 0.4))
-
 def branches_bundle(cx, cy, s):
-    """The chopped branch: three sticks tied with a cord."""
+    """The chopped branch: two thin, leafy sticks tied with a cord, the two of the altar's carving."""
     out = ""
-    for dy, k in ((-0.28, 0), (0.0, 1), (0.28, 2)):
-        out += cut_stick(cx - s, cy + dy * s + (k - 1) * 0.1 * s, cx + s, cy + dy * s - (k - 1) * 0.12 * s, s * 0.13)
+    for k, (y0, y1) in enumerate(((-0.22, -0.12), (0.22, 0.12))):
+        x0, x1, w = cx - s, cx + s, s * 0.1
+        out += twigs(x0, cy + y0 * s, x1, cy + y1 * s, 0, w,
+                     [(0.3, s * 0.5, -38 if k == 0 else 40, w * 0.5), (0.7, s * 0.45, -42 if k == 0 else 36, w * 0.45)])
+        ang = math.degrees(math.atan2((y0 - y1) * s, x0 - x1))
+        out += '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" transform="rotate(%.1f %.1f %.1f)" fill="#e0c088" stroke="#5a3a1a" stroke-width="1"/>' % (
+            x0, cy + y0 * s, w * 0.35, w * 0.9, ang, x0, cy + y0 * s)
     out += '<path d="M%.1f %.1f q%.1f %.1f 0 %.1f" fill="none" stroke="#d8c090" stroke-width="%.1f" stroke-linecap="round"/>' % (
-        cx - s * 0.1, cy - s * 0.48, s * 0.12, s * 0.48, s * 0.96, max(1.5, s * 0.06))
+        cx - s * 0.55, cy - s * 0.36, s * 0.12, s * 0.36, s * 0.72, max(1.5, s * 0.06))
     return out
 
 def shield_outline(cx, cy, s):
@@ -257,22 +254,27 @@ def shield(cx, cy, s):
     out += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#bossG)" stroke="#5a3e10" stroke-width="%.1f"/>' % (cx, cy - s * 0.2, s * 0.2, max(1, s * 0.03))
     return out
 
-def crossed_branches(cx, cy, s, thick=1.0):
+def crossed_branches(cx, cy, s, thick=1.0, leaves=False):
     """Two branches crossed behind the shield, their ends showing all round it."""
     w = s * 0.11 * thick
-    return (twigs(cx - s * 1.3, cy - s * 1.25, cx + s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, -40, w * 0.5), (0.88, s * 0.35, 35, w * 0.45)], leaves=False)
-            + twigs(cx + s * 1.3, cy - s * 1.25, cx - s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, 40, w * 0.5), (0.88, s * 0.35, -35, w * 0.45)], leaves=False))
+    return (twigs(cx - s * 1.3, cy - s * 1.25, cx + s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, -40, w * 0.5), (0.88, s * 0.35, 35, w * 0.45)], leaves)
+            + twigs(cx + s * 1.3, cy - s * 1.25, cx - s * 1.3, cy + s * 1.1, 0, w, [(0.1, s * 0.4, 40, w * 0.5), (0.88, s * 0.35, -35, w * 0.45)], leaves))
 
 def shield_with_branches(cx, cy, s):
     cord = "".join('<path d="M%.1f %.1f l%.1f %.1f" stroke="#d8c090" stroke-width="%.1f" stroke-linecap="round"/>' % (
         cx + sx * s * 0.86, cy - s * 0.92, sx * s * 0.1, s * 0.12, max(1.2, s * 0.05)) for sx in (-1, 1))
-    return crossed_branches(cx, cy, s) + shield(cx, cy, s) + cord
+    return crossed_branches(cx, cy, s, leaves=True) + shield(cx, cy, s) + cord
 
-def rock_pile(cx, cy, s, seed=4):
-    """A handful of loose fist-sized rocks."""
-    spots = [(-0.55, 0.1, 0.32), (0.5, 0.15, 0.3), (0.0, 0.22, 0.36), (-0.25, -0.25, 0.3), (0.3, -0.28, 0.28), (0.0, -0.6, 0.26)]
-    out = '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000" opacity="0.35"/>' % (cx, cy + s * 0.42, s * 1.0, s * 0.2)
-    for i, (dx, dy, r) in enumerate(spots):
+# a heap of rocks: the back rows first, so the front ones overlap them
+PILE = [(-0.25, -0.62, 0.22), (0.22, -0.6, 0.22),
+        (-0.55, -0.3, 0.26), (0.0, -0.34, 0.27), (0.52, -0.28, 0.25),
+        (-0.8, 0.02, 0.26), (-0.3, 0.0, 0.28), (0.22, 0.02, 0.28), (0.74, 0.04, 0.26),
+        (-0.52, 0.3, 0.28), (0.02, 0.32, 0.3), (0.55, 0.3, 0.27)]
+
+def rock_pile(cx, cy, s, seed=4, shadow=True):
+    """A heap of a dozen loose rocks, enough to fill a pit the size of a paving slab."""
+    out = ('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#000" opacity="0.35"/>' % (cx, cy + s * 0.5, s * 1.1, s * 0.18)) if shadow else ""
+    for i, (dx, dy, r) in enumerate(PILE):
         out += rock(cx + dx * s, cy + dy * s, r * s, seed + i * 3, cracks=0, squash=0.78)
     return out
 
@@ -313,7 +315,7 @@ BOULDERS = [(176, 214, 58, 1), (272, 212, 66, 2), (392, 214, 70, 3), (500, 216, 
 # the dead branch pushes in through a chink above on the right and reaches down to the floor
 BRANCH = [(500, 78), (452, 112), (420, 160), (360, 196), (318, 250), (250, 286), (196, 334)]
 BRANCH_SPURS = [(1, 70, -50, 7), (2, 60, 55, 6), (3, 75, -40, 6), (4, 55, 48, 5), (5, 45, -45, 4)]
-LOOSE = (212, 366, 62)         # the loose rocks on the floor, left of the branch's foot
+LOOSE = (206, 358, 58)         # the loose rocks on the floor, left of the branch's foot
 MAIN_EXIT = (207, 152, 0.4)    # the close view placed into the room view
 
 def exit_daylight():
@@ -452,46 +454,72 @@ def persp_slab(cx, y, w, h):
         '<path d="M%.1f %.1f L%.1f %.1f L%.1f %.1f L%.1f %.1f Z" fill="#4a4037" stroke="#1c1712" stroke-width="1"/>' % (
         cx - w * 0.5, y + h, cx + w * 0.5, y + h, cx + w * 0.5, y + h + h * 0.25, cx - w * 0.5, y + h + h * 0.25)
 
-CHASM_TOP, CHASM_BOT = 262, 300
-GAP = [(296, 254), (394, 254), (404, 308), (286, 308)]
 LEFT_CAVE = arch_path(288, 402, 64, 212, 31)
+# The path is a causeway of flat stones over a black drop; its sides run from the cave to the front.
+PATH_FAR, PATH_NEAR = (215, 46), (405, 84)       # (y, half-width) at the back and at the front
+def path_hw(y): return PATH_FAR[1] + (PATH_NEAR[1] - PATH_FAR[1]) * (y - PATH_FAR[0]) / (PATH_NEAR[0] - PATH_FAR[0])
+def path_slabs():
+    """The stones of the path from the back, as (top y, width, height); they grow towards the front."""
+    out, y = [], 216.0
+    for h in (12, 14, 17, 20, 23, 27, 31):
+        out.append((y, 2 * path_hw(y + h / 2) - 10, h))
+        y += h * 1.25 + 2
+    return out
+SLABS = path_slabs()
+MISSING = 3                                       # the stone that fell in: its bed is the pit
+def pit_outline():
+    y, w, h = SLABS[MISSING]
+    return [(345 - w * 0.47, y - 1), (345 + w * 0.47, y - 1), (345 + w * 0.52, y + h * 1.25 + 1), (345 - w * 0.52, y + h * 1.25 + 1)]
+GAP = pit_outline()
 
-def chasm():
-    rnd = random.Random(17)
-    top = [(0, CHASM_TOP)] + [(x, CHASM_TOP + rnd.uniform(-5, 5)) for x in range(30, 690, 30)] + [(690, CHASM_TOP)]
-    bot = [(690, CHASM_BOT)] + [(x, CHASM_BOT + rnd.uniform(-5, 6)) for x in range(660, 0, -30)] + [(0, CHASM_BOT)]
-    s = '<polygon points="%s" fill="url(#chasmG)" stroke="#0a0806" stroke-width="2"/>' % pts_str(top + bot)
-    s += '<polyline points="%s" fill="none" stroke="#8a7c6c" stroke-width="2" opacity="0.6"/>' % pts_str(bot)
-    # the slab that once bridged the gap lies broken far down
-    s += '<path d="M318 288 l22 -6 l10 8 l-26 5 z M356 286 l20 2 l-4 6 l-18 -2 z" fill="#2e2620" stroke="#15110d" stroke-width="1"/>'
+def causeway():
+    (fy, fw), (ny, nw) = PATH_FAR, PATH_NEAR
+    top = [(345 - fw, fy), (345 + fw, fy), (345 + nw, ny), (345 - nw, ny)]
+    s = '<polygon points="%s" fill="#2a221c" stroke="#15110d" stroke-width="2"/>' % pts_str(top)
+    # its side faces, dropping into the dark
+    s += '<polygon points="%s" fill="#1e1813"/><polygon points="%s" fill="#1e1813"/>' % (
+        pts_str([(345 - fw, fy), (345 - nw, ny), (345 - nw - 22, ny), (345 - fw - 8, fy + 14)]),
+        pts_str([(345 + fw, fy), (345 + nw, ny), (345 + nw + 22, ny), (345 + fw + 8, fy + 14)]))
+    return s
+
+def pit():
+    """The missing stone's bed: a square pit a heap of rocks deep, the broken stone at its bottom."""
+    (x0, y0), (x1, _), (x2, y2), (x3, _) = GAP
+    depth = (y2 - y0) * 0.55
+    s = '<polygon points="%s" fill="url(#pitG)" stroke="#0a0806" stroke-width="2"/>' % pts_str(GAP)
+    # the far wall of the pit: the causeway's own courses of stone, going down
+    s += '<polygon points="%s" fill="#3a3129" stroke="#15110d" stroke-width="1.2"/>' % pts_str(
+        [(x0, y0), (x1, y0), (x1 - 4, y0 + depth), (x0 + 4, y0 + depth)])
+    for k in (0.45, 0.8):
+        s += '<path d="M%.1f %.1f H%.1f" stroke="#15110d" stroke-width="1.2"/>' % (x0 + 2, y0 + depth * k, x1 - 2)
+    for t, k in ((0.3, 0), (0.62, 0), (0.46, 1)):
+        xx = x0 + (x1 - x0) * t
+        s += '<path d="M%.1f %.1f v%.1f" stroke="#15110d" stroke-width="1.2"/>' % (xx, y0 + (0 if k == 0 else depth * 0.45), depth * 0.45 if k == 0 else depth * 0.35)
+    # pieces of the fallen stone at the bottom
+    s += '<path d="M%.1f %.1f l24 -4 l8 6 l-26 4 z M%.1f %.1f l18 1 l-3 5 l-17 -1 z" fill="#2e2620" stroke="#15110d" stroke-width="1"/>' % (
+        x0 + 14, y2 - 6, x1 - 36, y2 - 8)
     return s
 
 def scene_left_hall():
     b = [rock_wall(0, 0, 690, 215, cell=64, seed=31),
-         '<path d="M0 215 H690 V405 H0 Z" fill="url(#floorG)"/><path d="M0 215 H690" stroke="#15110d" stroke-width="4"/>',
+         '<path d="M0 215 H690 V405 H0 Z" fill="url(#chasmG)"/><path d="M0 215 H690" stroke="#15110d" stroke-width="4"/>',
          cave_mouth(LEFT_CAVE), '<ellipse cx="345" cy="190" rx="34" ry="18" fill="url(#glow)" opacity="0.5"/>',
          torch(150, 110) + torch(540, 110), stalactites([40, 120, 210, 470, 560, 650], seed=8)]
-    rnd = random.Random(3)
-    for _ in range(18):
-        x, y = rnd.uniform(0, 690), rnd.uniform(222, 400)
-        if abs(x - 345) < 80: continue
-        r = rnd.uniform(2, 6) * (0.5 + (y - 215) / 190)
-        b.append('<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#5e5146" stroke="#221c17" stroke-width="0.8"/>' % (x, y, r, r * 0.55))
     b.append(node("leftCave", hit_poly(LEFT_CAVE)))
-    b.append(chasm())
-    # the path of flat stones to the cave, broken where it crosses the chasm
-    for y, w, h in ((216, 70, 12), (232, 80, 16), (310, 108, 22), (338, 122, 26), (370, 140, 30)):
-        b.append(persp_slab(345, y, w, h))
-    b.append('<path d="M306 250 H384 L382 258 L368 263 L352 257 L334 264 L318 257 L308 259 Z" fill="url(#stoneV)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>'
-             '<path d="M296 310 L300 303 L318 298 L332 304 L352 297 L372 303 L390 299 L394 310 Z" fill="url(#stoneV)" stroke="#1c1712" stroke-width="1.5" stroke-linejoin="round"/>')
+    b.append(causeway())
+    # the path of flat stones to the cave, one stone of it fallen in
+    for i, (y, w, h) in enumerate(SLABS):
+        b.append(pit() if i == MISSING else persp_slab(345, y, w, h))
     b.append(node("rocksHotspot", hit_poly(GAP)))
-    heap = ""
-    for i, (x, y, r) in enumerate([(306, 290, 16), (384, 290, 16), (332, 286, 18), (360, 288, 18), (318, 270, 15), (372, 270, 15),
-                                   (345, 274, 17), (328, 258, 13), (362, 258, 13), (345, 256, 12)]):
-        heap += rock(x, y, r, 60 + i, squash=0.7)
-    b.append(hidden("_rocks", '<polygon points="296,256 394,256 402,300 288,300" fill="#15110d"/>' + heap))
+    y, w, h = SLABS[MISSING]
+    heap = '<polygon points="%s" fill="#15110d"/>' % pts_str(GAP)
+    for i, (dx, dy, r) in enumerate([(-0.36, 0.7, 0.12), (-0.12, 0.75, 0.13), (0.13, 0.72, 0.13), (0.37, 0.7, 0.12),
+                                     (-0.3, 0.28, 0.11), (-0.05, 0.3, 0.12), (0.2, 0.26, 0.11), (0.4, 0.3, 0.09),
+                                     (-0.4, 0.25, 0.08), (0.08, 0.0, 0.09), (-0.2, -0.02, 0.09), (0.3, 0.0, 0.08)]):
+        heap += rock(345 + dx * w, y + dy * h * 1.25, r * w, 60 + i, squash=0.55)
+    b.append(hidden("_rocks", heap))
     b.append(vignette())
-    svg("scenes/SceneLeftHall", "\n".join(b), comment="the left hall: a stone path to a cave, broken where it crosses a chasm")
+    svg("scenes/SceneLeftHall", "\n".join(b), comment="the left hall: a causeway of flat stones over a drop to a cave, one stone of it fallen in")
 
 
 EMBLEM = (345, 212, 44)   # the carved shield with crossed branches on the slanted top of the altar
@@ -662,17 +690,26 @@ def niche_frame(cx, top, w, h, lintel_h, dial_r, dials):
     s += '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#stoneG)" stroke="#1c1712" stroke-width="2"/>' % (sx0 + 2, sy0 + 2, sx1 - sx0 - 4, h - lintel_h - 4)
     s += '<path d="%s" fill="none" stroke="#3a3026" stroke-width="%.1f" opacity="0.8"/>' % (shield_outline(cx, sy0 + (h - lintel_h) * 0.45, (h - lintel_h) * 0.28), max(1.5, w * 0.012))
     if dials:
-        for i in range(4):
-            dx = x0 + w * (0.2 + 0.2 * i)
-            s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="url(#stoneG)" stroke="#15110d" stroke-width="1.5"/>' % (dx, top + lintel_h / 2, dial_r)
+        # the dials' sockets; the dials themselves are clips of their own, above
+        for dx, dy in dial_centres(cx, top, w, lintel_h):
+            s += '<circle cx="%.1f" cy="%.1f" r="%.1f" fill="#1c1712"/>' % (dx, dy, dial_r + 2)
     return s, (sx0, sy0, sx1, top + h)
+
+def dial_centres(cx, top, w, lintel_h):
+    return [(cx - w / 2 + w * (0.2 + 0.2 * i), top + lintel_h / 2) for i in range(4)]
+
+def dial_clip(name, tx, ty, scale, labelled):
+    """A dial as a clip of the five signs; only the lock's own dials carry the "right" labels."""
+    frames = "".join('<g data-frame="%s">%s</g>' % ("right" if labelled and kind == CODE[int(name[-1]) - 1] else "", dial_frame(kind))
+                     for kind in GLYPHS)
+    return '<g id="%s" data-clip="true" transform="translate(%.1f %.1f) scale(%.3f)">%s</g>' % (name, tx, ty, scale, frames)
 
 def open_alcove(box):
     sx0, sy0, sx1, sy1 = box
     return ('<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="url(#nicheG)" stroke="#0c0806" stroke-width="2"/>' % (sx0, sy0, sx1 - sx0, sy1 - sy0)
             + '<rect x="%.1f" y="%.1f" width="%.1f" height="%.1f" fill="#4a4037" stroke="#15110d" stroke-width="1.5"/>' % (sx0, sy1 - (sy1 - sy0) * 0.06, sx1 - sx0, (sy1 - sy0) * 0.06))
 
-CAVE_NICHE = (440, 70, 190, 262, 42, 12)   # cx, top, width, height, lintel, dial radius in the right cave
+CAVE_NICHE = (440, 70, 190, 262, 42, 15)   # cx, top, width, height, lintel, dial radius in the right cave
 
 def scene_right_cave():
     b = [rock_wall(0, 0, 690, 332, cell=70, seed=71), cave_floor(332, seed=19), torch(630, 112), stalactites([60, 180, 300, 560, 650], seed=15)]
@@ -680,6 +717,9 @@ def scene_right_cave():
     cx, top, w, h, lh, dr = CAVE_NICHE
     frame, box = niche_frame(cx, top, w, h, lh, dr, True)
     b.append(node("shieldZoom", frame + hit_rect(cx - w / 2 - 8, top - 4, w + 16, h + 8)))
+    # the dials as seen from here, turned by the level in step with the close view's
+    for i, (dx, dy) in enumerate(dial_centres(cx, top, w, lh)):
+        b.append(dial_clip("_dial%d" % (i + 1), dx, dy, dr / DIAL_R, False))
     sx0, sy0, sx1, sy1 = box
     b.append(hidden("_unlocked", open_alcove(box)))
     b.append(hidden("_shield", '<ellipse cx="%.1f" cy="%.1f" rx="44" ry="6" fill="#000" opacity="0.5"/>' % (cx, sy1 - 12) + shield(cx, (sy0 + sy1) / 2 - 6, 56)))
@@ -704,8 +744,7 @@ def scene_shield_zoom():
     pieces = ""
     for i, x in enumerate(DIAL_X):
         b.append('<circle cx="%d" cy="%d" r="%d" fill="#1c1712"/>' % (x, DIAL_Y, DIAL_R + 4))
-        frames = "".join('<g data-frame="%s">%s</g>' % ("right" if kind == CODE[i] else "", dial_frame(kind)) for kind in GLYPHS)
-        pieces += '<g id="dial%d" data-clip="true" transform="translate(%d %d)">%s</g>' % (i + 1, x, DIAL_Y, frames)
+        pieces += dial_clip("dial%d" % (i + 1), x, DIAL_Y, 1, True)
     b.append(node("shieldPuzzle", pieces))
     sx0, sy0, sx1, sy1 = box
     b.append(hidden("_unlocked", open_alcove(box)))
@@ -719,8 +758,8 @@ def scene_shield_zoom():
 def items():
     it = lambda n, body, c: svg("items/" + n, body, 70, 70, c)
     it("ItemAxe", axe(30, 20, 38, 0.48), "item: the axe")
-    it("ItemRocks", rock_pile(35, 38, 30), "item: a handful of loose rocks")
-    it("ItemBranches", branches_bundle(35, 35, 27), "item: the chopped branch, three sticks tied together")
+    it("ItemRocks", rock_pile(35, 39, 27), "item: a heap of loose rocks")
+    it("ItemBranches", branches_bundle(35, 35, 27), "item: the chopped branch, two leafy sticks tied together")
     it("ItemShield", shield(35, 33, 24), "item: the shield")
     it("ItemShieldBranches", shield_with_branches(35, 34, 19), "item: the shield with two branches tied crosswise behind it")
     it("ItemHammer", hammer(44, 23, 40, 0.44), "item: the stone-breaker's hammer")

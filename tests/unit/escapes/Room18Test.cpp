@@ -196,6 +196,48 @@ TEST_F(Room18Test, TheDialsAreRightOnlyOnThePaintedSigns) {
     }
 }
 
+// The cave draws the dials of its alcove small, on the sign each dial of the
+// close view shows: at start, after every turn, and once the lock is solved.
+// They are pictures only: a click on one still goes to the alcove.
+TEST_F(Room18Test, TheCaveShowsEachDialOnTheSignItIsTurnedTo) {
+    auto ds = dials();
+    std::vector<std::shared_ptr<runtime::Clip>> small;
+    for (int i = 1; i <= 4; ++i) small.push_back(clip(scene("SceneRightCave"), "_dial" + std::to_string(i)));
+    auto expectInStep = [&](const std::string& when) {
+        for (std::size_t i = 0; i < ds.size(); ++i) {
+            ASSERT_TRUE(small[i]) << "no _dial" << i + 1 << " in the cave";
+            EXPECT_EQ(small[i]->totalFrames(), ds[i]->totalFrames()) << i;
+            EXPECT_EQ(small[i]->currentFrame(), ds[i]->currentFrame()) << "dial " << i + 1 << " " << when;
+        }
+    };
+    expectInStep("at start");
+    playTo(Stage::FloorCrossed);
+    tap(small[0]);
+    EXPECT_EQ(activeScene(), "SceneShieldZoom") << "a small dial is part of the alcove's click area";
+    for (std::size_t i = 0; i < ds.size(); ++i)
+        for (int n = 0; n < 6; ++n) {
+            press(ds[i]);
+            expectInStep("after " + std::to_string(n + 1) + " turns of dial " + std::to_string(i + 1));
+        }
+    dial(SHIELD_COMBINATION);
+    settle();
+    ASSERT_TRUE(part("SceneRightCave", "_unlocked")->visible());
+    for (std::size_t i = 0; i < small.size(); ++i) EXPECT_EQ(small[i]->currentFrame(), SHIELD_COMBINATION[i]) << i;
+}
+
+// The rocks fill the whole hole in the left hall's path, so no part of the
+// spot that took them is left open beside the heap.
+TEST_F(Room18Test, TheRocksFillTheWholeHoleInThePath) {
+    playTo(Stage::RocksLaid);
+    go("leftHall");
+    const runtime::Rect hole = part("SceneLeftHall", "rocksHotspot")->drawnStageBounds();
+    const runtime::Rect heap = part("SceneLeftHall", "_rocks")->drawnStageBounds();
+    ASSERT_FALSE(hole.empty());
+    EXPECT_TRUE(heap.x <= hole.x && heap.y <= hole.y && heap.right() >= hole.right() && heap.bottom() >= hole.bottom())
+        << "heap " << heap.x << "," << heap.y << " " << heap.w << "x" << heap.h << " hole " << hole.x << "," << hole.y
+        << " " << hole.w << "x" << hole.h;
+}
+
 // A safe step lights the stone and opens exactly its dark neighbours inside
 // the floor; at the edges the missing neighbours open nothing.
 TEST_F(Room18Test, AStoneOpensItsDarkNeighboursInsideTheFloor) {
