@@ -692,7 +692,8 @@ private:
         cairo_surface_flush(s);
         std::vector<uint32_t> px;
         for (int y = 0; y < H; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s));
+            unsigned char* line = cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s);
+            auto* row = reinterpret_cast<uint32_t*>(line);
             px.insert(px.end(), row, row + W);
         }
         return px;
