@@ -2,6 +2,7 @@
 
 #include "escapes/Inventory.h"
 #include "escapes/PuzzleWidget.h"
+#include "runtime/Clip.h"
 
 using escapes::CodePuzzle;
 using escapes::PuzzleWidget;
@@ -55,6 +56,8 @@ Room16::Room16() : LevelRoom(16) {
     _poolFish = part(_sceneMain, "_poolFish");
     _poolRope = part(_sceneMain, "_poolRope");
     _shaftOpen = hiddenPart(_sceneMain, "_shaftOpen");
+    _shaftChestOpen = hiddenPart(_sceneMain, "_shaftChestOpen");
+    _roomDials = numberedClips(_sceneMain, "_code", 4);
 
     // Pool.
     _rope = onClick(part(_sceneFish, "rope"), [this] { onRopeClick(); });
@@ -89,6 +92,9 @@ Room16::Room16() : LevelRoom(16) {
     _puzzle->setOnPieceClickSound(SOUND_STONE_BUTTON);
     _puzzle->setOnPuzzleCompleteSound(SOUND_SHAFT_OPEN);
     _puzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) { onShaftOpen(); });
+    // Added after the lock's own handler, so each runs once the dial has turned.
+    for (const Ref& dial : _puzzle->pieces()->children()) onClick(dial, [this] { showDialsInRoomView(); });
+    showDialsInRoomView();
 
     // Chest, a zoom view at its own place: its keyhole is drawn on the lock
     // plate, the node over it only takes the click.
@@ -140,6 +146,13 @@ void Room16::onHandDrawnBack() {
     show({_deadFish, _key, _handBones, _handKey});
 }
 
+void Room16::showDialsInRoomView() {
+    const auto& dials = _puzzle->pieces()->children();
+    for (std::size_t i = 0; i < _roomDials.size() && i < dials.size(); ++i) {
+        if (auto* dial = dynamic_cast<runtime::Clip*>(dials[i].get())) _roomDials[i]->gotoAndStop(dial->currentFrame());
+    }
+}
+
 void Room16::onShaftOpen() {
     show({_open, _shaftOpen});
     _chest->setMouseEnabled(true);
@@ -148,7 +161,7 @@ void Room16::onShaftOpen() {
 void Room16::onKeyholeClick() {
     if (!useSelected(_itemKey)) return;
     play(SOUND_PADLOCK_UNLOCK, [this] {
-        show({_chestOpen, _goblet, _chestOpenSmall});
+        show({_chestOpen, _goblet, _chestOpenSmall, _shaftChestOpen});
         play(SOUND_CHEST_OPEN);
     });
 }

@@ -36,6 +36,7 @@ private:
     void onPlaceFishClick();
     void onHandDrawnBack();
     void onShaftOpen();
+    void showDialsInRoomView();
     void onKeyholeClick();
     void onMouthClick();
 
@@ -74,6 +75,8 @@ private:
     Ref _poolFish;
     Ref _poolRope;
     Ref _shaftOpen;
+    Ref _shaftChestOpen;
+    std::vector<ClipRef> _roomDials;  // the shaft's dials as the room view shows them
     // Pool.
     Ref _rope;
     Ref _hook;

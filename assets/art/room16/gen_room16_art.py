@@ -46,7 +46,7 @@ DEFS = """<defs>
   <linearGradient id="mossG" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#7a9a44"/><stop offset="1" stop-color="#3e5a22"/></linearGradient>
   <linearGradient id="redCloth" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#a8323a"/><stop offset="0.6" stop-color="#701a22"/><stop offset="1" stop-color="#4a0e14"/></linearGradient>
   <linearGradient id="passageG" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#fff4cc"/><stop offset="0.5" stop-color="#f2d890"/><stop offset="1" stop-color="#b08a4a"/></linearGradient>
-  <linearGradient id="armShade" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#050302" stop-opacity="0.95"/><stop offset="0.4" stop-color="#050302" stop-opacity="0"/></linearGradient>
+  <linearGradient id="armShade" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#050302" stop-opacity="0.95"/><stop offset="0.22" stop-color="#050302" stop-opacity="0.8"/><stop offset="0.45" stop-color="#050302" stop-opacity="0"/></linearGradient>
   <radialGradient id="glow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#ffd77a" stop-opacity="0.5"/><stop offset="1" stop-color="#ffb040" stop-opacity="0"/></radialGradient>
   <radialGradient id="dayGlow" cx="0.5" cy="0.5" r="0.5"><stop offset="0" stop-color="#fff6d8" stop-opacity="0.6"/><stop offset="1" stop-color="#f2e2b0" stop-opacity="0"/></radialGradient>
   <radialGradient id="holeG" cx="0.5" cy="0.45" r="0.55"><stop offset="0" stop-color="#050302"/><stop offset="0.7" stop-color="#140d08"/><stop offset="1" stop-color="#2e2218"/></radialGradient>
@@ -264,9 +264,11 @@ def wall_hole(r=52):
             + '<circle cx="0" cy="0" r="%d" fill="url(#holeG)" stroke="#1a140e" stroke-width="2"/>' % r)
 
 def hand_arm():
-    """The stone arm reaching out of the hole at (0, 0), its open palm up at about (250, 20)."""
-    return ('<path d="M-44 -30 C60 -34 140 -26 200 -14 L210 40 C140 44 60 40 -44 34 Z" fill="url(#armG)" stroke="#3a3026" stroke-width="3"/>'
-            '<path d="M-44 -30 C60 -34 140 -26 200 -14 L210 40 C140 44 60 40 -44 34 Z" fill="url(#armShade)"/>'
+    """The stone arm reaching out of the hole at (0, 0), its open palm up at about (250, 20). Its
+    upper end runs on into the hole and is cut off at the hole's inside, so it goes into the dark."""
+    return ('<g clip-path="url(#armOut)">'
+            '<path d="M-70 -30 C60 -34 140 -26 200 -14 L210 40 C140 44 60 40 -70 34 Z" fill="url(#armG)" stroke="#3a3026" stroke-width="3"/>'
+            '<path d="M-70 -30 C60 -34 140 -26 200 -14 L210 40 C140 44 60 40 -70 34 Z" fill="url(#armShade)"/></g>'
             '<path d="M40 -22 C80 -24 140 -18 196 -8" fill="none" stroke="#d0c6b4" stroke-width="3" opacity="0.7"/>'
             '<path d="M40 28 C100 32 150 30 200 30" fill="none" stroke="#5a4e40" stroke-width="2"/>'
             # the cupped palm, seen from the front and a little above
@@ -280,9 +282,19 @@ def hand_arm():
             '<path d="M226 36 C230 58 258 66 276 58 C284 52 276 44 262 44 C248 44 240 40 236 32 Z" fill="url(#handG)" stroke="#3a3026" stroke-width="2.5"/>'
             # the wrist's stone bands
             '<path d="M150 -22 C156 0 156 20 150 40 M170 -19 C176 2 176 22 170 41" fill="none" stroke="#5a4e40" stroke-width="2.5"/>')
+# What of the arm shows, in its own coordinates: all right of the hole's centre, and left of it
+# only inside the hole, so its upper end goes into the dark (the pictures that draw the arm need it).
+ARM_CLIP = '<clipPath id="armOut"><path d="M0 -120 H500 V120 H0 V50 A50 50 0 0 1 0 -50 Z"/></clipPath>'
 HAND_BBOX = (-44, -50, 370, 70)  # x0, y0, x1, y1 of the arm and hand around the hole's centre
 PALM = (262, 12)  # where things lie in the palm
 HAND_C = (150, 230)  # the hole's centre in the close-up
+# The fish skeletons on the floor at the wall's foot under the arm (x, y, scale): in the hand's
+# close-up and in the main view, where they keep clear of the pool's rim (the pool's close-up
+# does not reach that far back).
+BONES_C = [(170, 372, 0.8), (290, 388, 0.9)]
+DEAD_FISH_C = (420, 352, 1.3)  # the one the hand drops, under the palm
+BONES_M = [(70, FLOOR_Y + 9, 0.4), (118, FLOOR_Y + 9, 0.42)]
+DEAD_FISH_M = (170, FLOOR_Y + 8, 0.48)
 RELIEF_OFF = (250, -158)  # the carving over the hand, from the hole's centre
 
 def hand_relief():
@@ -389,7 +401,44 @@ def goblet(s=1.0, water=False):
 POOL_RX, POOL_RY = 262, 104
 POST = (246, -86)   # the mooring post's foot on the pool's back rim (right)
 RING = (-238, -88)  # the iron ring in the rim (left) that the rope is tied to
-ROPE_D = "M%d %d C-120 %d 100 %d %d %d" % (RING[0] + 10, RING[1] - 6, RING[1] - 2, RING[1] - 20, POST[0] - 8, POST[1] - 62)
+ROPE_PTS = [(RING[0] + 10, RING[1] - 6), (-120, RING[1] - 2), (100, RING[1] - 20), (POST[0] - 8, POST[1] - 62)]
+ROPE_D = "M%d %d C%d %d %d %d %d %d" % tuple(v for pt in ROPE_PTS for v in pt)
+FRAY_T = (0.50, 0.57)  # the worn thin spot along the rope, where a blade would go through
+
+def bezier_part(pts, t0, t1):
+    """The piece of a cubic from t0 to t1, as its four control points."""
+    def split(q, t):  # de Casteljau: the control points of the part before t and after t
+        a = [(q[i][0] + (q[i + 1][0] - q[i][0]) * t, q[i][1] + (q[i + 1][1] - q[i][1]) * t) for i in range(3)]
+        b = [(a[i][0] + (a[i + 1][0] - a[i][0]) * t, a[i][1] + (a[i + 1][1] - a[i][1]) * t) for i in range(2)]
+        c = (b[0][0] + (b[1][0] - b[0][0]) * t, b[0][1] + (b[1][1] - b[0][1]) * t)
+        return [q[0], a[0], b[0], c], [c, b[1], a[2], q[3]]
+    after = split(pts, t0)[1]
+    return split(after, (t1 - t0) / (1 - t0))[0] if t1 < 1 else after
+
+def curve_d(q):
+    return "M%.1f %.1f C%.1f %.1f %.1f %.1f %.1f %.1f" % tuple(v for pt in q for v in pt)
+
+def tarred_knot(x, y, rx, ry):
+    """A knot soaked in black tar: a glossy lump no fingers could pick open."""
+    return ('<ellipse cx="%d" cy="%d" rx="%d" ry="%d" fill="#140c06" stroke="#050302" stroke-width="1.5"/>' % (x, y, rx, ry)
+            + '<path d="M%d %d q%d %d %d %d" fill="none" stroke="#050302" stroke-width="2"/>' % (x - rx + 3, y, rx - 3, -ry + 1, 2 * rx - 6, 0)
+            + '<ellipse cx="%.1f" cy="%.1f" rx="%.1f" ry="%.1f" fill="#9a8a70" opacity="0.8"/>' % (x - rx * 0.35, y - ry * 0.45, rx * 0.3, ry * 0.22)
+            + '<path d="M%d %d q2 5 0 %d" fill="none" stroke="#140c06" stroke-width="3" stroke-linecap="round"/>' % (x + rx * 0.3, y + ry - 1, ry))  # a drip
+
+def rope_fray():
+    """The worn spot: the rope thinned to a few strands, loose fibres sticking out at both ends of
+    it, and a glint on the strands, where one stroke of a blade would part it."""
+    a, b = (bezier_part(ROPE_PTS, t, t) for t in FRAY_T)
+    (ax, ay), (bx, by) = a[0], b[0]
+    s = rope_path(curve_d(bezier_part(ROPE_PTS, *FRAY_T)), 3.2)
+    for (x, y), side in (((ax, ay), -1), ((bx, by), 1)):
+        for dx, dy in ((3, -9), (5, -4), (6, 3), (4, 8), (1, -11)):
+            s += '<path d="M%.1f %.1f q%.1f %.1f %.1f %.1f" fill="none" stroke="#e8d4a0" stroke-width="1.3" stroke-linecap="round"/>' % (
+                x, y + dy * 0.4, side * dx * 0.6, dy * 0.3, side * dx, dy)
+    gx, gy = (ax + bx) / 2, (ay + by) / 2 - 3
+    s += glow(gx, gy, 14, "sheen")
+    s += '<path d="M%.1f %.1f l1.6 -5.4 l1.6 5.4 l5.4 1.6 l-5.4 1.6 l-1.6 5.4 l-1.6 -5.4 l-5.4 -1.6 Z" fill="#fffdf0"/>' % (gx - 1.6, gy - 1.6)
+    return s
 
 def pool_basin():
     s = ['<ellipse cx="0" cy="6" rx="%d" ry="%d" fill="#1e1712" opacity="0.6"/>' % (POOL_RX + 30, POOL_RY + 24),
@@ -427,12 +476,13 @@ def pool_rope():
     """The rope, tied hard round the ring and the post, slung along the pool's back rim."""
     px, py = POST
     rx, ry = RING
-    s = rope_path(ROPE_D, 9)
+    s = "".join(rope_path(curve_d(bezier_part(ROPE_PTS, t0, t1)), 9) for t0, t1 in ((0, FRAY_T[0]), (FRAY_T[1], 1)))
+    s += rope_fray()
     s += rope_path("M%d %d c14 -8 24 4 10 12 c-12 6 -24 -2 -10 -12" % (rx + 6, ry - 10), 7)  # knot on the ring
-    s += '<ellipse cx="%d" cy="%d" rx="7" ry="5" fill="#2a1a0c" opacity="0.7"/>' % (rx + 12, ry - 6)  # tar on the knot
+    s += tarred_knot(rx + 12, ry - 6, 10, 7)
     for k in range(3):  # turns round the post, a tarred knot
         s += rope_path("M%d %d h28" % (px - 14, py - 64 + k * 7), 7)
-    s += '<ellipse cx="%d" cy="%d" rx="9" ry="6" fill="#2a1a0c" opacity="0.7"/>' % (px + 6, py - 56)
+    s += tarred_knot(px + 6, py - 56, 12, 8)
     return s
 
 def pool_fish():
@@ -516,7 +566,7 @@ def shaft_open_inside():
             '<path d="M-150 -4 C-150 -40 -80 -66 0 -66 C80 -66 150 -40 150 -4 C130 -30 70 -46 0 -46 C-70 -46 -130 -30 -150 -4 Z" fill="#4a4036"/>'
             '<path d="M-100 -50 l4 16 M-40 -62 l2 14 M40 -62 l-2 14 M100 -50 l-4 16" stroke="#2a221a" stroke-width="2"/>')
 
-CHEST_AT = (0, 14)  # the chest at the shaft's bottom, in the shaft's coordinates
+CHEST_AT = (-70, 14)  # the chest at the shaft's bottom, in the shaft's coordinates, left of the cover
 def small_chest(open_=False):
     """The chest seen from above at the bottom of the shaft, about 96 wide."""
     x, y = CHEST_AT
@@ -532,8 +582,9 @@ def small_chest(open_=False):
     return s
 
 def shaft_cover_aside(plain=False):
-    """The cover dragged off to the right and back, lying half on the rim."""
-    return '<g transform="translate(150 -58) rotate(-8) scale(0.8)">%s</g>' % shaft_cover(plain)
+    """The cover dragged aside to the right: it lies flat on the well-head's top, its right edge on
+    the rim and its left over the right of the opening, clear of the chest."""
+    return '<g transform="translate(78 -12) rotate(-3) scale(0.8)">%s</g>' % shaft_cover(plain)
 
 def dial_frame(kind, lit=False):
     """One stone dial of the lock, showing one sign (frame content, around the dial's centre)."""
@@ -541,6 +592,16 @@ def dial_frame(kind, lit=False):
     return ('<rect x="%d" y="%d" width="%d" height="%d" rx="6" fill="url(#stoneG)" stroke="#201a14" stroke-width="2.5"/>' % (-w / 2, -h / 2, w, h)
             + '<rect x="%d" y="%d" width="%d" height="%d" rx="4" fill="none" stroke="#c2b6a4" stroke-width="1.5" opacity="0.7"/>' % (-w / 2 + 5, -h / 2 + 5, w - 10, h - 10)
             + sign(kind, 21, "#1e160e"))
+
+def dial_clips(prefix, cx, cy, scale, labels):
+    """The four dials as clips prefix1 to prefix4, one frame per sign in SIGNS order, for a shaft
+    at (cx, cy) and scale; labels marks each dial's sign of the code "right" (the lock's own)."""
+    clips = []
+    for i, x in enumerate(DIAL_XS):
+        frames = "".join('<g data-frame="%s">%s</g>' % ("right" if labels and kind == CODE[i] else "", dial_frame(kind)) for kind in SIGNS)
+        clips.append('<g id="%s%d" data-clip="true" transform="translate(%.2f %.2f) scale(%.4f)">%s</g>' % (
+            prefix, i + 1, cx + x * scale, cy + DIAL_Y * scale, scale, frames))
+    return "".join(clips)
 
 def right_frame(kind):
     return SIGNS.index(kind) + 1
@@ -589,11 +650,12 @@ def main_view():
     p.add(node("exit", place(door_open(), DOOR_M[0], DOOR_M[1], 0.9), hit=rect_d(DOOR_M[0] - 40, DOOR_M[1] - 164, 80, 164), hidden=True))
     # the hand in the left wall, and old fish bones on the floor beneath it
     ax, ay, as_ = HAND_M
+    p.clips.append(ARM_CLIP)
     p.add(place(wall_hole(), ax, ay, as_))
-    p.add(place(fish_bones(), 110, FLOOR_Y + 10, 0.45), place(fish_bones(), 60, FLOOR_Y + 20, 0.4))
+    p.add("".join(place(fish_bones(), x, y, s) for x, y, s in BONES_M))
     p.add(place(hand_relief(), ax + RELIEF_OFF[0] * as_, ay + RELIEF_OFF[1] * as_, as_))
     p.add(node("hand", place(hand_arm(), ax, ay, as_), hit=rect_d(ax - 30, ay - 30, 190, 64)))
-    p.add(state("_handBones", place(fish_bones(), 168, FLOOR_Y + 24, 0.55)))
+    p.add(state("_handBones", place(fish_bones(), *DEAD_FISH_M)))
     p.add(state("_handKey", place(key_shape(0.42), ax + PALM[0] * as_ - 12, ay + PALM[1] * as_ - 4, 1)))
     # the spear leaning on the wall
     sx, sy = SPEAR_M
@@ -611,10 +673,11 @@ def main_view():
     p.add(state("_poolRope", place(pool_rope(), px, py, psx, psy), hidden=False))
     # the shaft
     cx, cy, cs = SHAFT_M
-    p.add(node("shaft", place(shaft_head() + shaft_cover(plain=True) + "".join(place(
-        '<rect x="-32" y="-32" width="64" height="64" rx="6" fill="url(#stoneG)" stroke="#201a14" stroke-width="2.5"/>', x, DIAL_Y, 1) for x in DIAL_XS), cx, cy, cs),
+    p.add(node("shaft", place(shaft_head() + shaft_cover(plain=True), cx, cy, cs),
         hit="M%.1f %.1f H%.1f L%.1f %.1f V%.1f H%.1f V%.1f Z" % (cx - 196 * cs, cy - 96 * cs, cx + 196 * cs, cx + 236 * cs, cy + 88 * cs, cy + 176 * cs, cx - 236 * cs, cy + 88 * cs)))
-    p.add(state("_shaftOpen", place(shaft_open_inside() + shaft_cover_aside(plain=True), cx, cy, cs)))
+    p.add(dial_clips("_code", cx, cy, cs, labels=False))
+    p.add(state("_shaftOpen", place(shaft_open_inside() + small_chest() + shaft_cover_aside(plain=True), cx, cy, cs)))
+    p.add(state("_shaftChestOpen", place(small_chest(open_=True), cx, cy, cs)))
     # the sword on the floor
     wx, wy, ws = SWORD_M
     p.add(node("sword", '<g transform="translate(%d %d) rotate(-12) scale(%s)">%s</g>' % (wx, wy, ws, sword_shape()),
@@ -645,16 +708,17 @@ def scene_hand():
     p.add(bricks(0, 0, 690, 330, 92, 44, 162), floor(330, 90, (40,)), glow(360, 200, 280))
     hx, hy = HAND_C
     p.add(place(hand_relief(), hx + RELIEF_OFF[0], hy + RELIEF_OFF[1], 1))
-    # old bones on the floor
-    p.add(place(fish_bones(), 600, 372, 1), place(fish_bones(), 250, 388, 0.8))
+    # old bones on the floor under the arm
+    p.add("".join(place(fish_bones(), x, y, s) for x, y, s in BONES_C))
     p.add(place(wall_hole(), hx, hy, 1))
     x0, y0, x1, y1 = HAND_BBOX
+    p.clips.append(ARM_CLIP)
     p.add(node("placeFish", place(hand_arm(), hx, hy, 1), hit=rect_d(hx + 190, hy - 54, 190, 124)))
     p.add(state("_fish", place(fish_shape(0.8), hx + PALM[0], hy + PALM[1] - 6, 1)))
     # the hand drawn back into the wall: the bricks and the empty hole again
     p.clips.append('<clipPath id="armArea"><rect x="%d" y="%d" width="%d" height="%d"/></clipPath>' % (hx + x0 + 40, hy + y0, x1 - x0, y1 - y0 + 10))
     p.add(state("_noHand", '<g clip-path="url(#armArea)">%s%s</g>' % (bricks(0, 0, 690, 330, 92, 44, 162), glow(360, 200, 280)) + place(wall_hole(), hx, hy, 1)))
-    p.add(state("_deadFish", place(fish_bones(), 420, 352, 1.3)))
+    p.add(state("_deadFish", place(fish_bones(), *DEAD_FISH_C)))
     p.add(node("key", place(key_shape(0.9), hx + PALM[0] - 30, hy + PALM[1] - 2, 1), hit=rect_d(hx + PALM[0] - 46, hy + PALM[1] - 20, 92, 38), hidden=True))
     p.add(vignette())
     p.write("scenes/SceneHand", "the stone hand reaching out of the wall, its palm up; over it a carving: a fish laid in the hand gives a key")
@@ -685,15 +749,11 @@ def scene_shaft():
     cx, cy = SHAFT_C
     p.add(place(shaft_head(), cx, cy, 1))
     p.add(place(shaft_cover(), cx, cy, 1))
-    clips = []
-    for i, x in enumerate(DIAL_XS):
-        frames = "".join('<g data-frame="%s">%s</g>' % ("right" if kind == CODE[i] else "", dial_frame(kind)) for kind in SIGNS)
-        clips.append('<g id="code%d" data-clip="true" transform="translate(%d %d)">%s</g>' % (i + 1, cx + x, cy + DIAL_Y, frames))
-    p.add('<g id="puzzles">%s</g>' % "".join(clips))
+    p.add('<g id="puzzles">%s</g>' % dial_clips("code", cx, cy, 1, labels=True))
     p.add(state("_open", place(shaft_open_inside() + small_chest() + shaft_cover_aside(), cx, cy, 1)))
     p.add(state("_chestOpen", place(small_chest(open_=True), cx, cy, 1)))
     chx, chy = cx + CHEST_AT[0], cy + CHEST_AT[1]
-    p.add(hotspot("chest", rect_d(chx - 60, chy - 40, 120, 70)))
+    p.add(hotspot("chest", rect_d(chx - 56, chy - 40, 112, 70)))
     p.add(vignette())
     p.write("scenes/SceneShaft", "the well shaft: a round iron cover with a crowned face cast on it, four stone dials in the rim's front; open, the cover lies aside and a chest stands at the bottom")
 

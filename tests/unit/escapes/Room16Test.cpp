@@ -3,6 +3,9 @@
 // the shaft's dials, the chest's keyhole, the goblet and the head's mouth.
 #include "LevelTestSupport.h"
 
+#include <cairo.h>
+
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -11,6 +14,7 @@
 #include "art/SoundSynth.h"
 #include "escapes/ModalManager.h"
 #include "levels/Room16.h"
+#include "runtime/Renderer.h"
 
 using leveltest::LevelTest;
 using leveltest::Ref;
@@ -42,6 +46,7 @@ protected:
     std::shared_ptr<runtime::Clip> dial(int n) const {
         return clip(part("SceneShaft", "puzzles"), "code" + std::to_string(n));
     }
+    std::shared_ptr<runtime::Clip> roomDial(int n) const { return clip(main(), "_code" + std::to_string(n)); }
     // The chest's zoom view, once it is on show.
     Ref chest() const {
         Ref view = escapes::ModalManager::topView();
@@ -197,6 +202,7 @@ TEST_F(Room16Test, StartsInTheGrottoWithTheDoorShut) {
         {"SceneHand", "_fish", false},       {"SceneHand", "_noHand", false},     {"SceneHand", "_deadFish", false},
         {"SceneHand", "key", false},         {"SceneHead", "_water", false},      {"SceneHead", "earing", true},
         {"SceneShaft", "_open", false},      {"SceneShaft", "_chestOpen", false}, {"SceneWorm", "worm", true},
+        {"SceneMain", "_shaftChestOpen", false},
     };
     for (const Picture& p : pictures) {
         EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
@@ -217,7 +223,12 @@ TEST_F(Room16Test, StartsInTheGrottoWithTheDoorShut) {
     }
     go("shaft");
     EXPECT_FALSE(isClickable(part("SceneShaft", "chest")));
-    for (int n = 1; n <= 4; ++n) EXPECT_EQ(dial(n)->currentFrame(), 1) << n;
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(dial(n)->currentFrame(), 1) << n;
+        EXPECT_EQ(roomDial(n)->currentFrame(), 1) << n;
+        EXPECT_EQ(roomDial(n)->totalFrames(), dial(n)->totalFrames()) << n;
+        EXPECT_FALSE(isClickable(roomDial(n))) << n;
+    }
 }
 
 class Room16Sounds : public Room16Test, public ::testing::WithParamInterface<bool> {
@@ -309,6 +320,7 @@ TEST_P(Room16Sounds, TheRopeTheCarpAndTheWaterComeWhenTheirSoundsEnd) {
     EXPECT_TRUE(part(chest(), "_open")->visible());
     EXPECT_TRUE(part(chest(), "goblet")->visible());
     EXPECT_TRUE(part("SceneShaft", "_chestOpen")->visible());
+    EXPECT_TRUE(part(main(), "_shaftChestOpen")->visible());
     press(part(chest(), "goblet"));
     press(escapes::ModalManager::topBackButton());
     back();
@@ -472,6 +484,8 @@ TEST_F(Room16Test, TheDialsOpenTheShaftOnTheCrownsSignsOnly) {
         EXPECT_EQ(isClickable(part("SceneShaft", "chest")), c.opens);
         for (int n = 1; n <= 4; ++n) {
             EXPECT_EQ(dial(n)->currentFrame(), 1 + c.clicks[n - 1] % 6) << n;
+            // The room view's small dials show the same signs.
+            EXPECT_EQ(roomDial(n)->currentFrame(), dial(n)->currentFrame()) << n;
             EXPECT_EQ(isClickable(dial(n)), !c.opens) << n;
         }
     }
@@ -649,6 +663,82 @@ TEST_F(Room16Test, PendingSoundsAreHarmlessAfterTheRoomIsGone) {
     useOn("ItemFish", part("SceneHand", "placeFish"));
     expectRoomFreed();
     settle();
+}
+
+// The pictures, as the game draws them: what one node adds to the view is the
+// set of pixels that change when it is shown.
+class Room16Picture : public Room16Test {
+protected:
+    struct Pixel {
+        int x, y;
+    };
+    std::vector<Pixel> footprint(const Ref& node) {
+        node->setVisible(false);
+        std::vector<uint32_t> without = render();
+        node->setVisible(true);
+        std::vector<uint32_t> with = render();
+        std::vector<Pixel> out;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (with[std::size_t(y) * W + x] != without[std::size_t(y) * W + x]) out.push_back({x, y});
+        return out;
+    }
+
+private:
+    static constexpr int W = 690, H = 405;
+    std::vector<uint32_t> render() {
+        renderer.render(*stage, 800, 405);
+        cairo_surface_t* s = renderer.surface();
+        cairo_surface_flush(s);
+        std::vector<uint32_t> px;
+        for (int y = 0; y < H; ++y) {
+            unsigned char* line = cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s);
+            auto* row = reinterpret_cast<uint32_t*>(line);
+            px.insert(px.end(), row, row + W);
+        }
+        return px;
+    }
+    runtime::Renderer renderer;
+};
+
+// The arm comes out of the hole in the wall: left of the hole's centre it shows
+// only inside the opening, never over the stone rim (room view and close-up).
+TEST_F(Room16Picture, TheArmGoesIntoItsHoleNotOverTheRim) {
+    struct View {
+        const char* scene;
+        const char* arm;
+        double cx, cy, opening;  // the hole's centre and the radius of its opening
+    };
+    for (const View& v : {View{"SceneMain", "hand", 62, 150, 52 * 0.4}, View{"SceneHand", "placeFish", 150, 230, 52}}) {
+        SCOPED_TRACE(v.scene);
+        if (std::string(v.scene) != "SceneMain") go("hand");
+        int overRim = 0;
+        for (Pixel p : footprint(part(v.scene, v.arm)))
+            if (p.x + 0.5 < v.cx && std::hypot(p.x + 0.5 - v.cx, p.y + 0.5 - v.cy) > v.opening) ++overRim;
+        EXPECT_EQ(overRim, 0);
+    }
+}
+
+// The skeleton the hand drops lies on the floor at the wall's foot, not on the pool.
+TEST_F(Room16Picture, TheDroppedSkeletonLiesClearOfThePool) {
+    std::vector<Pixel> pool = footprint(part(main(), "fish"));
+    std::vector<Pixel> bones = footprint(part(main(), "_handBones"));
+    ASSERT_FALSE(bones.empty());
+    int onPool = 0;
+    for (Pixel b : bones)
+        for (Pixel p : pool) onPool += (b.x == p.x && b.y == p.y);
+    EXPECT_EQ(onPool, 0);
+}
+
+// The shaft's cover, dragged aside, lies on the well-head, clear of the heap of
+// earth behind it (the close-up draws the same cover on the same well-head).
+TEST_F(Room16Test, TheOpenCoverLiesOnTheWellHead) {
+    runtime::Rect cover = part(main(), "_shaftOpen")->boundsInParent();
+    runtime::Rect wellHead = part(main(), "shaft")->boundsInParent();
+    EXPECT_GE(cover.x, wellHead.x);
+    EXPECT_LE(cover.right(), wellHead.right());
+    EXPECT_GE(cover.y, wellHead.y);
+    EXPECT_FALSE(cover.intersects(part(main(), "worm")->boundsInParent()));
 }
 
 // The strip centres an item by its bounds, taken from the item's origin: each
