@@ -258,20 +258,25 @@ def tile_face(kind, i, stone=True):
 def tile_grid_pos(kind, i, x0, y0, t):
     cols = PICTURES[kind][1]
     return x0 + (i % cols) * t + t / 2, y0 + (i // cols) * t + t / 2
-def puzzle_pieces(kind, x0, y0, t, stone=True):
-    """The pieces of a rotation puzzle: one node per tile, its drawing turned back by its solved angle."""
+def puzzle_pieces(kind, x0, y0, t, stone=True, prefix=None, start=None):
+    """The pieces of a rotation puzzle: one node per tile, its drawing turned back by its solved angle.
+    The room view's copies (prefix "_" + kind) start at the angles `start`; the level turns them
+    as the close-up's pieces turn."""
     out = []
     for i, ang in enumerate(SOLUTIONS[kind]):
         cx, cy = tile_grid_pos(kind, i, x0, y0, t)
-        out.append('<g id="%s%d" transform="translate(%.1f %.1f)"><g transform="rotate(%d) scale(%.4f)">%s</g></g>'
-                   % (kind, i + 1, cx, cy, -ang, t / 100.0, tile_face(kind, i, stone)))
+        out.append('<g id="%s%d" transform="translate(%.1f %.1f) rotate(%d)"><g transform="rotate(%d) scale(%.4f)">%s</g></g>'
+                   % (prefix or kind, i + 1, cx, cy, start[i] if start else 0, -ang, t / 100.0, tile_face(kind, i, stone)))
     return "".join(out)
-def tiles_picture(kind, x0, y0, t, solved, stone=True):
-    """The same tiles as plain picture: jumbled (the room view before solving) or upright."""
+def room_tiles(kind, x0, y0, t, stone=True):
+    """The room view's copies of a panel's pieces, drawn at a jumble until the level turns them."""
+    return puzzle_pieces(kind, x0, y0, t, stone, prefix="_" + kind, start=JUMBLE[kind])
+def tiles_upright(kind, x0, y0, t, stone=True):
+    """The panel's tiles standing upright, as plain picture."""
     out = []
     for i in range(len(SOLUTIONS[kind])):
         cx, cy = tile_grid_pos(kind, i, x0, y0, t)
-        out.append('<g transform="translate(%.1f %.1f) rotate(%d) scale(%.4f)">%s</g>' % (cx, cy, 0 if solved else JUMBLE[kind][i], t / 100.0, tile_face(kind, i, stone)))
+        out.append('<g transform="translate(%.1f %.1f) scale(%.4f)">%s</g>' % (cx, cy, t / 100.0, tile_face(kind, i, stone)))
     return "".join(out)
 def whole_picture(kind, x0, y0, k):
     """The picture whole, with fine lines where its tiles meet (for the clue shield)."""
@@ -585,19 +590,19 @@ def scene_main():
     b.append(g("rightShield", place_shield(510, 40, 0.19, shield_right()) + place_shield(510, 40, 0.19, spear_hit())))
     b.append(g("_spear", place_shield(510, 40, 0.19, shield_spear())))
     frame = '<rect x="568" y="56" width="110" height="78" rx="3" fill="url(#goldFrame)" stroke="#5a3e10" stroke-width="2"/><rect x="575" y="63" width="96" height="64" fill="#2a221c"/>'
-    b.append(g("wallPicture", frame + tiles_picture("paint", 578, 66, 30, False, stone=False)))
-    b.append(g("_pictureSolved", tiles_picture("paint", 578, 66, 30, True, stone=False), hidden=True))
+    b.append(g("wallPicture", frame + room_tiles("paint", 578, 66, 30, stone=False)))
+    b.append(g("_pictureSolved", tiles_upright("paint", 578, 66, 30, stone=False), hidden=True))
     crack_at = lambda n: at(567, 200, crack_stage(n), 0.5)
     b.append(g("wallCrack", hit(567, 200, 100, 100) + crack_at(1)))
     for n in range(2, CRACK_FRAMES + 1):
         b.append(g("_crack%d" % n, crack_at(n), hidden=True))
     b.append(g("_crackKey", brass_key(603.8, 248, 0.52, -8), hidden=True))
-    b.append(g("leftPuzzle", pillar(218) + tiles_picture("left", 224, 136, 24, False)))
-    b.append(g("_leftSolved", tiles_picture("left", 224, 136, 24, True), hidden=True))
-    b.append(g("rightPuzzle", pillar(436) + tiles_picture("right", 442, 136, 24, False)))
-    b.append(g("_rightSolved", tiles_picture("right", 442, 136, 24, True), hidden=True))
-    b.append(g("frontPuzzle", base_block() + tiles_picture("front", 272, 238, 24, False) + lock_box(*LOCK_MAIN, 0.75)))
-    b.append(g("_frontSolved", tiles_picture("front", 272, 238, 24, True), hidden=True))
+    b.append(g("leftPuzzle", pillar(218) + room_tiles("left", 224, 136, 24)))
+    b.append(g("_leftSolved", tiles_upright("left", 224, 136, 24), hidden=True))
+    b.append(g("rightPuzzle", pillar(436) + room_tiles("right", 442, 136, 24)))
+    b.append(g("_rightSolved", tiles_upright("right", 442, 136, 24), hidden=True))
+    b.append(g("frontPuzzle", base_block() + room_tiles("front", 272, 238, 24) + lock_box(*LOCK_MAIN, 0.75)))
+    b.append(g("_frontSolved", tiles_upright("front", 272, 238, 24), hidden=True))
     b.append(portal_ring() + portal_cover() + portal_chains_tight())
     b.append('<circle id="exit" data-class="ExitHotspot" cx="%d" cy="%d" r="%d" opacity="0" fill="#fff"/>' % (RING_C[0], RING_C[1], RING_IN))
     cx, cy = RING_C

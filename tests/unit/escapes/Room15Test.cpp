@@ -286,6 +286,39 @@ TEST_F(Room15Test, EachPanelCountsOnceTowardsThePortal) {
     EXPECT_EQ(portalOverlays(), (std::vector<bool>{true, false, false}));
 }
 
+// The hall draws each panel's tiles too; they must stand as the close-up's
+// pieces stand from the start (shuffled at random) and after every turn.
+TEST_F(Room15Test, TheHallsTilesTurnWithTheCloseUps) {
+    struct Tiles {
+        const char* scene;
+        const char* container;
+        const char* way;
+        const char* prefix;
+        std::vector<double> solution;
+    };
+    const Tiles tiles[] = {{"SceneFrontPuzzle", "puzzle", "frontPuzzle", "_front", Room15::FRONT_SOLUTION},
+                           {"SceneLeftPuzzle", "puzzle", "leftPuzzle", "_left", Room15::LEFT_SOLUTION},
+                           {"SceneRightPuzzle", "puzzle", "rightPuzzle", "_right", Room15::RIGHT_SOLUTION},
+                           {"SceneWallPaint", "picture", "wallPicture", "_paint", std::vector<double>(6, 0)}};
+    for (const Tiles& t : tiles) {
+        SCOPED_TRACE(t.scene);
+        const auto pieces = part(t.scene, t.container)->children();
+        auto expectAlike = [&](const std::string& when) {
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                EXPECT_EQ(angleOf(part(part(main(), t.way), t.prefix + std::to_string(i + 1))), angleOf(pieces[i]))
+                    << when << ", tile " << i + 1;
+        };
+        expectAlike("at start");
+        go(t.way);
+        press(pieces[0]);
+        expectAlike("after one turn");
+        turn(part(t.scene, t.container), t.solution);
+        settle();
+        expectAlike("solved");
+        back();
+    }
+}
+
 TEST_F(Room15Test, TheGateOpensOnlyWithThePainting) {
     tap(part(main(), "outside"));
     EXPECT_EQ(activeScene(), "SceneMain");
