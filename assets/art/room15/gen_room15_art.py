@@ -577,11 +577,41 @@ def gate_bottom():
     return s
 
 
+# ---------------------------------------------------------------- the painting's rod to the gate's winch
+LINK_Y = 18   # the rod runs along the top of the wall, above the shields and the ring
+def iron_rod(d):
+    return ('<path d="%s" fill="none" stroke="#15181c" stroke-width="6" stroke-linejoin="round"/>' % d
+            + '<path d="%s" fill="none" stroke="url(#ironG)" stroke-width="3.4" stroke-linejoin="round"/>' % d)
+def pulley(x, y, r=7):
+    return ('<circle cx="%s" cy="%s" r="%s" fill="url(#ironDark)" stroke="#15181c" stroke-width="1.5"/>' % (x, y, r)
+            + '<circle cx="%s" cy="%s" r="2" fill="#9aa2ac"/>' % (x, y))
+def rod_brackets(x0, x1, y, step=110):
+    return "".join('<path d="M%d %d v-8 M%d %d h8" stroke="#2a2e34" stroke-width="2.5"/>' % (x, y - 3, x - 4, y - 11)
+                   for x in range(x0, x1, step))
+def gate_winch():
+    """The winch over the gate's arch: the rod's chain turns its drum, whose chains hold the gate."""
+    s = chain(81, LINK_Y + 6, 81, 52, link=7, width=2.2)
+    s += chain(64, 66, 64, 84, link=7, width=2.2) + chain(98, 66, 98, 84, link=7, width=2.2)
+    s += '<rect x="54" y="52" width="54" height="16" rx="7" fill="url(#ironBand)" stroke="#15181c" stroke-width="1.5"/>'
+    s += '<path d="M60 56 V64 M70 56 V64 M81 56 V64 M92 56 V64 M102 56 V64" stroke="#9aa2ac" stroke-width="1"/>'
+    s += '<rect x="48" y="54" width="8" height="12" fill="url(#ironDark)" stroke="#15181c"/><rect x="106" y="54" width="8" height="12" fill="url(#ironDark)" stroke="#15181c"/>'
+    return s
+def gate_link_main():
+    """From the top of the painting's frame along the wall to the gate's winch (drawn behind the gate's arch)."""
+    return (iron_rod("M623 56 V%d H81" % LINK_Y) + rod_brackets(150, 600, LINK_Y)
+            + pulley(623, LINK_Y) + pulley(81, LINK_Y) + gate_winch())
+def gate_link_paint():
+    """The same rod leaving the top of the painting's frame for the gate, off to the left."""
+    return (iron_rod("M345 52 V24 H0") + rod_brackets(40, 330, 24, 100) + pulley(345, 24, 9)
+            + '<rect x="333" y="44" width="24" height="10" rx="2" fill="url(#ironDark)" stroke="#15181c" stroke-width="1.5"/>')
+
+
 # ---------------------------------------------------------------- scenes
 def scene_main():
     b = [room_bg(300)]
     b.append('<circle cx="345" cy="140" r="200" fill="url(#glow)" opacity="0.6"/>')
     b.append(torch(186, 150) + torch(504, 150))
+    b.append(gate_link_main())
     b.append(gate_frame())
     b.append(g("outside", gates_closed()))
     b.append(g("_gatesOpen", gates_open_view(), hidden=True))
@@ -666,7 +696,7 @@ def scene_shields():
 
 
 def scene_wall_paint():
-    b = [bricks(0, 0, 690, 405), '<circle cx="345" cy="180" r="260" fill="url(#glow)"/>',
+    b = [bricks(0, 0, 690, 405), '<circle cx="345" cy="180" r="260" fill="url(#glow)"/>', gate_link_paint(),
          '<rect x="172" y="52" width="346" height="246" rx="6" fill="url(#goldFrame)" stroke="#5a3e10" stroke-width="3"/>',
          '<rect x="186" y="66" width="318" height="218" fill="#2a221c" stroke="#6e4c12" stroke-width="2"/>']
     b.append(g("picture", puzzle_pieces("paint", 195, 75, 100, stone=False)))
