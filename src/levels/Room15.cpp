@@ -81,7 +81,11 @@ Room15::Room15() : LevelRoom(15) {
     goTo(_slab, _sceneOutsideBox);
     hiddenPart(_sceneOutside, "_boxOpen");
     hiddenPart(_sceneOutside, "_boxKey");
-    _hungFlag = hiddenPart(part(_sceneOutside, "flags"), "flag0");
+    _hungFlag = clip(part(_sceneOutside, "flags"), "flag0");
+    hidden(_hungFlag);
+    // The hall sees the hung flag under the lifted gate, showing the face it is turned to.
+    _hallFlag = clip(_sceneMain, "_flagHung");
+    hidden(_hallFlag);
 
     // The box in its pit: a latch, no lock.
     _box = onClick(part(_sceneOutsideBox, "chest"), [this] { onBoxClick(); });
@@ -123,6 +127,8 @@ Room15::Room15() : LevelRoom(15) {
     _flagsPuzzle = std::make_shared<CodePuzzle>(part(_sceneOutside, "flags"));
     _flagsPuzzle->setOnPieceClickSound(SOUND_FLAG);
     _flagsPuzzle->setOnPuzzleCompleteSound(SOUND_STONE_DRAWER);
+    // Added after the puzzle's own listener, so the flag has already turned.
+    onClick(_hungFlag, [this] { followHungFlag(); });
     whenSolved(*_flagsPuzzle, _flagsListener, [this] {
         show({part(_sceneOutside, "_chestRevealed")});
         enable({_slab});
@@ -215,9 +221,14 @@ void Room15::onPoleClick() {
         play(SOUND_SPEAR_STAB);
     } else if (_poleStanding->visible() && useSelected(_itemFlag)) {
         disable({_pole});
-        show({_hungFlag});
+        show({_hungFlag, _hallFlag});
+        followHungFlag();
         play(SOUND_FLAG);
     }
+}
+
+void Room15::followHungFlag() {
+    _hallFlag->gotoAndStop(_hungFlag->currentFrame());
 }
 
 void Room15::onBoxClick() {

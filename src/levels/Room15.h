@@ -54,6 +54,8 @@ private:
     void onCrackClick();
     void onChestKeyholeClick();
     void onPoleClick();
+    // The hall's picture of the hung flag shows flag0's face.
+    void followHungFlag();
     void onBoxClick();
     void onShaftKeyholeClick();
     // The portal overlays of the main view, from the shaft and the portal.
@@ -93,7 +95,8 @@ private:
     Ref _mallet;
     Ref _pole;
     Ref _poleStanding;
-    Ref _hungFlag;  // flag0, the first of the flags
+    ClipRef _hungFlag;  // flag0, the first of the flags
+    ClipRef _hallFlag;  // the hall's view of it, under the lifted gate
     Ref _slab;
     // The box.
     Ref _box;

@@ -51,6 +51,7 @@ DEFS = """<defs>
   <clipPath id="clipFront"><rect x="0" y="0" width="200" height="200"/></clipPath>
   <clipPath id="clipTall"><rect x="0" y="0" width="100" height="300"/></clipPath>
   <clipPath id="clipWide"><rect x="0" y="0" width="300" height="200"/></clipPath>
+  <clipPath id="aboveLedge"><rect x="0" y="0" width="690" height="50"/></clipPath>
   <clipPath id="gateArch"><path d="M34 300 V135 A47 47 0 0 1 128 135 V300 Z"/></clipPath>
 </defs>"""
 
@@ -499,10 +500,11 @@ def crack_stage(n):
         hole = {2: "M86 70 L112 64 L118 100 L108 140 L82 146 L76 108 Z",
                 3: "M64 52 L128 44 L142 96 L134 160 L70 168 L56 110 Z",
                 4: "M52 40 L140 34 L158 96 L150 176 L56 180 L40 110 Z"}[n]
+        # the cracks first, so the hole covers where they ran
         s += '<path d="%s" fill="none" stroke="#14100c" stroke-width="4" stroke-linejoin="round"/>' % main
+        s += '<path d="M92 40 L60 30 M130 60 L160 54 M78 150 L44 170 M140 120 L176 132 M70 96 L36 90" fill="none" stroke="#14100c" stroke-width="2.5"/>'
         s += '<path d="%s" fill="#0d0a08" stroke="#14100c" stroke-width="3"/>' % hole
         s += '<path d="%s" fill="#3a2e24" opacity="0.8" transform="translate(100 112) scale(0.72) translate(-100 -112)"/>' % hole
-        s += '<path d="M92 40 L60 30 M130 60 L160 54 M78 150 L44 170 M140 120 L176 132 M70 96 L36 90" fill="none" stroke="#14100c" stroke-width="2.5"/>'
         if n == 2:
             s += '<circle cx="97" cy="108" r="9" fill="url(#glint)"/><path d="M97 102 V114 M91 108 H103" stroke="#fff8c0" stroke-width="1.5"/>'
         if n == 3:
@@ -616,6 +618,10 @@ def scene_main():
     b.append(g("outside", gates_closed()))
     b.append(g("_gatesOpen", gates_open_view(), hidden=True))
     b.append(g("_flagPlaced", '<g clip-path="url(#gateArch)">' + spear_drawing(81, 284, 81, 40, 3.0) + gate_bottom() + '</g>', hidden=True))
+    # the flag hung on that spear, seen under the lifted gate: one frame per face, as flag0 outside
+    hung = "".join('<g data-frame="%s"><g clip-path="url(#gateArch)">%s%s</g></g>' % (d, at(83, 124, flag_cloth(d, 40, 27)), gate_bottom())
+                   for d in FLAG_DESIGNS)
+    b.append('<g id="_flagHung" data-clip="true"%s>%s</g>' % (HIDDEN, hung))
     b.append(g("leftShield", place_shield(180, 40, 0.19, shield_left())))
     b.append(g("rightShield", place_shield(510, 40, 0.19, shield_right()) + place_shield(510, 40, 0.19, spear_hit())))
     b.append(g("_spear", place_shield(510, 40, 0.19, shield_spear())))
@@ -665,13 +671,17 @@ def scene_front_puzzle():
          '<text x="535" y="232" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">on the left</text>',
          '<text x="535" y="260" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">shows it.</text>',
          '<path d="M0 392 H690" stroke="#3a3026" stroke-width="2"/>']
-    b.append(chain(250, 0, 339, 118, link=16, width=5) + chain(440, 0, 351, 118, link=16, width=5))
+    tight = chain(250, 0, 339, 118, link=16, width=5) + chain(440, 0, 351, 118, link=16, width=5)
+    b.append(tight)
     b.append(g("puzzle", puzzle_pieces("front", 94, 117, 96)))
     b.append(g("keyhole", lock_box(345, 200, 3.2)))
     b.append(g("_key", chains_key(345, 262, 1.3, -90), hidden=True))
-    open_ = ('<rect x="230" y="50" width="230" height="60" fill="url(#baseFace)"/>' + lock_box(345, 200, 3.2, open_=True)
-             + chain(290, 0, 300, 40, link=16, width=5) + chain(300, 40, 262, 44, link=16, width=5)
-             + chain(400, 0, 392, 40, link=16, width=5) + chain(392, 40, 430, 44, link=16, width=5))
+    # The open lock: the base's face painted over the tight chains and the shut shackle (clear of
+    # the tiles' frame), the chains kept as they were above the ledge and hanging slack below it.
+    cover = '<path d="M230 50 H460 V100 H384 V137 H306 V100 H230 Z" fill="url(#baseFace)"/>'
+    open_ = (cover + '<g clip-path="url(#aboveLedge)">%s</g>' % tight + lock_box(345, 200, 3.2, open_=True)
+             + chain(288, 50, 300, 92, link=16, width=5) + chain(300, 92, 270, 100, link=16, width=5)
+             + chain(402, 50, 390, 92, link=16, width=5) + chain(390, 92, 420, 100, link=16, width=5))
     b.append(g("_shaftOpen", open_, hidden=True))
     b.append(vignette())
     svg("scenes/SceneFrontPuzzle", "\n".join(b), comment="the front of the portal's base: four picture tiles, the lock of the chains that hold the shaft's cover")
@@ -748,7 +758,8 @@ def slab():
             '<path d="M470 318 L610 318 L622 356 L458 356 Z" fill="none" stroke="#c9bca8" stroke-opacity="0.4" stroke-width="1" transform="translate(0 2)"/>'
             + at(522, 322, '<path d="M0 0 V28" stroke="#3a3026" stroke-width="3"/>' + '<path d="M1 2 L22 6 L1 14 Z" fill="none" stroke="#3a3026" stroke-width="2.5"/>'))
 # the pit's front edge, in front of the box's lower part
-PIT_LIP = '<path d="M462 352 Q541 346 620 352 L628 384 L454 384 Z" fill="url(#grassU)"/><path d="M462 352 Q541 346 620 352" stroke="#3a2614" stroke-width="3" fill="none"/>'
+PIT_LIP = '<path d="M449 352 Q541 346 633 352 L641 384 L441 384 Z" fill="url(#grassU)"/><path d="M449 352 Q541 346 633 352" stroke="#3a2614" stroke-width="3" fill="none"/>'
+BOX_KEY_AT = (235, 207, 1.3, 4)   # the chains key in the open box, in the box's close-up
 def scene_outside():
     b = [outside_bg()]
     for x in OUT_POLES[1:]:
@@ -761,12 +772,15 @@ def scene_outside():
         clips.append('<g id="flag%d" data-clip="true" transform="translate(%d %d)"%s>%s</g>' % (i, x + 4, FLAG_Y, HIDDEN if i == 0 else "", frames))
     b.append(g("flags", "".join(clips)))
     b.append(g("chest", slab()))
-    revealed = ('<path d="M476 314 L606 314 L616 360 L466 360 Z" fill="#1a140e" stroke="#3a3026" stroke-width="2"/>'
+    # the pit reaches past the slab's outline on every side, so none of the slab shows round it
+    revealed = ('<path d="M464 313 L616 313 L628 362 L451 362 Z" fill="#1a140e" stroke="#3a3026" stroke-width="2"/>'
                 + at(486, 304, box_closed(), 0.55) + PIT_LIP
                 + '<path d="M606 322 L686 322 L690 360 L600 360 Z" fill="url(#stoneTop)" stroke="#3a3026" stroke-width="2"/>')
     b.append(g("_chestRevealed", revealed, hidden=True))
     b.append(g("_boxOpen", at(486, 304, box_open(), 0.55) + PIT_LIP, hidden=True))
-    b.append(g("_boxKey", chains_key(524.5, 327.7, 0.59, 4), hidden=True))
+    # the close-up's key, moved from its box (at 195 160, scale 1.5) to this one (at 486 304, scale 0.55)
+    kx, ky, kk, kr = BOX_KEY_AT
+    b.append(g("_boxKey", chains_key(486 + (kx - 195) / 1.5 * 0.55, 304 + (ky - 160) / 1.5 * 0.55, kk / 1.5 * 0.55, kr), hidden=True))
     b.append(g("mallet", hit(196, 310, 150, 66) + at(276, 344, mallet(1.6, -78))))
     b.append(vignette())
     svg("scenes/SceneOutside", "\n".join(b), comment="outside the gates: a row of flags with one empty socket, a mallet in the grass, a slab marked with a flag")
@@ -779,7 +793,8 @@ def scene_outside_box():
     b.append(g("chest", at(195, 160, box_closed(), 1.5)))
     b.append(g("_open", at(195, 160, box_open(), 1.5), hidden=True))
     b.append(lip)
-    b.append(g("key", hit(270, 196, 150, 60) + chains_key(300, 224, 1.6, 4), hidden=True))
+    # the key lies inside, in the box's dark well beside the latch, clear of the latch plate
+    b.append(g("key", hit(205, 188, 120, 48) + chains_key(*BOX_KEY_AT), hidden=True))
     b.append(vignette())
     svg("scenes/SceneOutsideBox", "\n".join(b), comment="the box in the pit under the slab; a plain latch; open, the iron key of the chains")
 

@@ -167,6 +167,7 @@ TEST_F(Room15Test, StartsInTheHallWithEverythingShut) {
         {"SceneMain", "_closedWorking", false}, {"SceneMain", "_openNotWorking", false},
         {"SceneMain", "_openWorking", false},   {"SceneMain", "_gatesOpen", false},
         {"SceneMain", "_flagPlaced", false},    {"SceneMain", "_pictureSolved", false},
+        {"SceneMain", "_flagHung", false},
         {"SceneMain", "_spear", true},          {"SceneMain", "_crack2", false},
         {"SceneMain", "_crack4", false},        {"SceneMain", "_frontSolved", false},
         {"SceneMain", "_chestOpen", false},     {"SceneMain", "_crackKey", false},
@@ -456,13 +457,21 @@ TEST_F(Room15Test, TheSocketTakesTheSpearThenTheFlag) {
     EXPECT_FALSE(held("ItemSpear"));
     EXPECT_TRUE(outside("_pole")->visible());
     EXPECT_TRUE(part(main(), "_flagPlaced")->visible()) << "the spear, not the flag, shows beyond the gate";
+    auto hallFlag = clip(main(), "_flagHung");
     EXPECT_FALSE(flag(0)->visible());
+    EXPECT_FALSE(hallFlag->visible());
     useOn("ItemFlag", pole);
     EXPECT_EQ(heard(), std::vector<std::string>{FLAG});
     EXPECT_FALSE(held("ItemFlag"));
     EXPECT_TRUE(flag(0)->visible());
     EXPECT_FALSE(pole->mouseEnabled());
     EXPECT_EQ(flag(0)->currentFrame(), 1);
+    // The hall sees the hung flag under the gate, turned as it is outside, all the way round.
+    EXPECT_TRUE(hallFlag->visible());
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(hallFlag->currentFrame(), flag(0)->currentFrame()) << "after " << n << " turns";
+        press(flag(0));
+    }
 }
 
 // The hung flag takes no clicks while hidden but counts from the start: the
