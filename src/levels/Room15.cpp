@@ -81,7 +81,11 @@ Room15::Room15() : LevelRoom(15) {
     goTo(_slab, _sceneOutsideBox);
     hiddenPart(_sceneOutside, "_boxOpen");
     hiddenPart(_sceneOutside, "_boxKey");
-    _hungFlag = hiddenPart(part(_sceneOutside, "flags"), "flag0");
+    _hungFlag = clip(part(_sceneOutside, "flags"), "flag0");
+    hidden(_hungFlag);
+    // The hall sees the hung flag under the lifted gate, showing the face it is turned to.
+    _hallFlag = clip(_sceneMain, "_flagHung");
+    hidden(_hallFlag);
 
     // The box in its pit: a latch, no lock.
     _box = onClick(part(_sceneOutsideBox, "chest"), [this] { onBoxClick(); });
@@ -103,15 +107,16 @@ Room15::Room15() : LevelRoom(15) {
     take(_chestKey, _itemChestKey, {part(_sceneMain, "_crackKey")});
 
     // The puzzles, now that their scenes are in the room.
-    _frontPuzzle = makePortalPuzzle(_sceneFrontPuzzle, FRONT_SOLUTION, _frontListener, part(_sceneMain, "_frontSolved"));
-    _leftPuzzle = makePortalPuzzle(_sceneLeftPuzzle, LEFT_SOLUTION, _leftListener, part(_sceneMain, "_leftSolved"));
-    _rightPuzzle = makePortalPuzzle(_sceneRightPuzzle, RIGHT_SOLUTION, _rightListener, part(_sceneMain, "_rightSolved"));
+    _frontPuzzle = makePortalPuzzle(_sceneFrontPuzzle, FRONT_SOLUTION, _frontListener, "front");
+    _leftPuzzle = makePortalPuzzle(_sceneLeftPuzzle, LEFT_SOLUTION, _leftListener, "left");
+    _rightPuzzle = makePortalPuzzle(_sceneRightPuzzle, RIGHT_SOLUTION, _rightListener, "right");
 
     // The painting: every tile upright lifts the gate.
     _picturePuzzle = std::make_shared<RotationPuzzle>(part(_sceneWallPaint, "picture"));
     _picturePuzzle->setOnPieceClickSound(SOUND_BUTTON);
     _picturePuzzle->setOnPuzzleCompleteSound(SOUND_LIFT_HEAVY_DOORS);
     _picturePuzzle->shuffleRotations();
+    followTurns(*_picturePuzzle, part(_sceneMain, "wallPicture"), "_paint");
     whenSolved(*_picturePuzzle, _pictureListener, [this] {
         show({part(_sceneMain, "_gatesOpen"), part(_sceneMain, "_pictureSolved")});
         enable({_outside});
@@ -122,6 +127,8 @@ Room15::Room15() : LevelRoom(15) {
     _flagsPuzzle = std::make_shared<CodePuzzle>(part(_sceneOutside, "flags"));
     _flagsPuzzle->setOnPieceClickSound(SOUND_FLAG);
     _flagsPuzzle->setOnPuzzleCompleteSound(SOUND_STONE_DRAWER);
+    // Added after the puzzle's own listener, so the flag has already turned.
+    onClick(_hungFlag, [this] { followHungFlag(); });
     whenSolved(*_flagsPuzzle, _flagsListener, [this] {
         show({part(_sceneOutside, "_chestRevealed")});
         enable({_slab});
@@ -131,17 +138,34 @@ Room15::Room15() : LevelRoom(15) {
 Room15::~Room15() = default;
 
 std::shared_ptr<RotationPuzzle> Room15::makePortalPuzzle(const Ref& scene, const std::vector<double>& solution,
-                                                         runtime::ListenerRef& listener, const Ref& mainOverlay) {
+                                                         runtime::ListenerRef& listener, const char* panel) {
     auto puzzle = std::make_shared<RotationPuzzle>(part(scene, "puzzle"));
     puzzle->setSolution(solution);
     puzzle->setOnPieceClickSound(SOUND_STONE_BUTTON);
     puzzle->setOnPuzzleCompleteSound(SOUND_STONE_DRAWER);
     puzzle->shuffleRotations();
+    const std::string name = panel;
+    followTurns(*puzzle, part(_sceneMain, name + "Puzzle"), "_" + name);
+    Ref mainOverlay = part(_sceneMain, "_" + name + "Solved");
     whenSolved(*puzzle, listener, [this, mainOverlay] {
         mainOverlay->setVisible(true);
         onPortalPuzzleSolved();
     });
     return puzzle;
+}
+
+void Room15::followTurns(const RotationPuzzle& puzzle, const Ref& roomView, const std::string& prefix) const {
+    const std::vector<Ref>& pieces = puzzle.pieces()->children();
+    const std::vector<Ref> copies = numberedParts(roomView, prefix, static_cast<int>(pieces.size()));
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        // Raw pointers: the piece owns this listener, and the hall's copy lives as long as the room.
+        runtime::DisplayNode* piece = pieces[i].get();
+        runtime::DisplayNode* copy = copies[i].get();
+        copy->setRotation(piece->rotation());
+        // Added after the widget's own listener, so the piece has already turned.
+        piece->addEventListener(runtime::MouseEvent::CLICK,
+                                [piece, copy](runtime::Event&) { copy->setRotation(piece->rotation()); });
+    }
 }
 
 void Room15::whenSolved(PuzzleWidget& puzzle, runtime::ListenerRef& listener, std::function<void()> fn) {
@@ -197,9 +221,14 @@ void Room15::onPoleClick() {
         play(SOUND_SPEAR_STAB);
     } else if (_poleStanding->visible() && useSelected(_itemFlag)) {
         disable({_pole});
-        show({_hungFlag});
+        show({_hungFlag, _hallFlag});
+        followHungFlag();
         play(SOUND_FLAG);
     }
+}
+
+void Room15::followHungFlag() {
+    _hallFlag->gotoAndStop(_hungFlag->currentFrame());
 }
 
 void Room15::onBoxClick() {

@@ -43,7 +43,10 @@ public:
 
 private:
     std::shared_ptr<escapes::RotationPuzzle> makePortalPuzzle(const Ref& scene, const std::vector<double>& solution,
-                                                              runtime::ListenerRef& listener, const Ref& mainOverlay);
+                                                              runtime::ListenerRef& listener, const char* panel);
+    // The hall's copies of a panel's tiles (prefix + 1, prefix + 2 ... in roomView) stand as the
+    // close-up's pieces stand, now and after every turn.
+    void followTurns(const escapes::RotationPuzzle& puzzle, const Ref& roomView, const std::string& prefix) const;
     // Runs fn the first time the puzzle is solved, and lets go of the puzzle's announcement.
     void whenSolved(escapes::PuzzleWidget& puzzle, runtime::ListenerRef& listener, std::function<void()> fn);
 
@@ -51,6 +54,8 @@ private:
     void onCrackClick();
     void onChestKeyholeClick();
     void onPoleClick();
+    // The hall's picture of the hung flag shows flag0's face.
+    void followHungFlag();
     void onBoxClick();
     void onShaftKeyholeClick();
     // The portal overlays of the main view, from the shaft and the portal.
@@ -90,7 +95,8 @@ private:
     Ref _mallet;
     Ref _pole;
     Ref _poleStanding;
-    Ref _hungFlag;  // flag0, the first of the flags
+    ClipRef _hungFlag;  // flag0, the first of the flags
+    ClipRef _hallFlag;  // the hall's view of it, under the lifted gate
     Ref _slab;
     // The box.
     Ref _box;

@@ -51,6 +51,7 @@ DEFS = """<defs>
   <clipPath id="clipFront"><rect x="0" y="0" width="200" height="200"/></clipPath>
   <clipPath id="clipTall"><rect x="0" y="0" width="100" height="300"/></clipPath>
   <clipPath id="clipWide"><rect x="0" y="0" width="300" height="200"/></clipPath>
+  <clipPath id="aboveLedge"><rect x="0" y="0" width="690" height="50"/></clipPath>
   <clipPath id="gateArch"><path d="M34 300 V135 A47 47 0 0 1 128 135 V300 Z"/></clipPath>
 </defs>"""
 
@@ -258,20 +259,25 @@ def tile_face(kind, i, stone=True):
 def tile_grid_pos(kind, i, x0, y0, t):
     cols = PICTURES[kind][1]
     return x0 + (i % cols) * t + t / 2, y0 + (i // cols) * t + t / 2
-def puzzle_pieces(kind, x0, y0, t, stone=True):
-    """The pieces of a rotation puzzle: one node per tile, its drawing turned back by its solved angle."""
+def puzzle_pieces(kind, x0, y0, t, stone=True, prefix=None, start=None):
+    """The pieces of a rotation puzzle: one node per tile, its drawing turned back by its solved angle.
+    The room view's copies (prefix "_" + kind) start at the angles `start`; the level turns them
+    as the close-up's pieces turn."""
     out = []
     for i, ang in enumerate(SOLUTIONS[kind]):
         cx, cy = tile_grid_pos(kind, i, x0, y0, t)
-        out.append('<g id="%s%d" transform="translate(%.1f %.1f)"><g transform="rotate(%d) scale(%.4f)">%s</g></g>'
-                   % (kind, i + 1, cx, cy, -ang, t / 100.0, tile_face(kind, i, stone)))
+        out.append('<g id="%s%d" transform="translate(%.1f %.1f) rotate(%d)"><g transform="rotate(%d) scale(%.4f)">%s</g></g>'
+                   % (prefix or kind, i + 1, cx, cy, start[i] if start else 0, -ang, t / 100.0, tile_face(kind, i, stone)))
     return "".join(out)
-def tiles_picture(kind, x0, y0, t, solved, stone=True):
-    """The same tiles as plain picture: jumbled (the room view before solving) or upright."""
+def room_tiles(kind, x0, y0, t, stone=True):
+    """The room view's copies of a panel's pieces, drawn at a jumble until the level turns them."""
+    return puzzle_pieces(kind, x0, y0, t, stone, prefix="_" + kind, start=JUMBLE[kind])
+def tiles_upright(kind, x0, y0, t, stone=True):
+    """The panel's tiles standing upright, as plain picture."""
     out = []
     for i in range(len(SOLUTIONS[kind])):
         cx, cy = tile_grid_pos(kind, i, x0, y0, t)
-        out.append('<g transform="translate(%.1f %.1f) rotate(%d) scale(%.4f)">%s</g>' % (cx, cy, 0 if solved else JUMBLE[kind][i], t / 100.0, tile_face(kind, i, stone)))
+        out.append('<g transform="translate(%.1f %.1f) scale(%.4f)">%s</g>' % (cx, cy, t / 100.0, tile_face(kind, i, stone)))
     return "".join(out)
 def whole_picture(kind, x0, y0, k):
     """The picture whole, with fine lines where its tiles meet (for the clue shield)."""
@@ -494,10 +500,11 @@ def crack_stage(n):
         hole = {2: "M86 70 L112 64 L118 100 L108 140 L82 146 L76 108 Z",
                 3: "M64 52 L128 44 L142 96 L134 160 L70 168 L56 110 Z",
                 4: "M52 40 L140 34 L158 96 L150 176 L56 180 L40 110 Z"}[n]
+        # the cracks first, so the hole covers where they ran
         s += '<path d="%s" fill="none" stroke="#14100c" stroke-width="4" stroke-linejoin="round"/>' % main
+        s += '<path d="M92 40 L60 30 M130 60 L160 54 M78 150 L44 170 M140 120 L176 132 M70 96 L36 90" fill="none" stroke="#14100c" stroke-width="2.5"/>'
         s += '<path d="%s" fill="#0d0a08" stroke="#14100c" stroke-width="3"/>' % hole
         s += '<path d="%s" fill="#3a2e24" opacity="0.8" transform="translate(100 112) scale(0.72) translate(-100 -112)"/>' % hole
-        s += '<path d="M92 40 L60 30 M130 60 L160 54 M78 150 L44 170 M140 120 L176 132 M70 96 L36 90" fill="none" stroke="#14100c" stroke-width="2.5"/>'
         if n == 2:
             s += '<circle cx="97" cy="108" r="9" fill="url(#glint)"/><path d="M97 102 V114 M91 108 H103" stroke="#fff8c0" stroke-width="1.5"/>'
         if n == 3:
@@ -572,32 +579,66 @@ def gate_bottom():
     return s
 
 
+# ---------------------------------------------------------------- the painting's rod to the gate's winch
+LINK_Y = 18   # the rod runs along the top of the wall, above the shields and the ring
+def iron_rod(d):
+    return ('<path d="%s" fill="none" stroke="#15181c" stroke-width="6" stroke-linejoin="round"/>' % d
+            + '<path d="%s" fill="none" stroke="url(#ironG)" stroke-width="3.4" stroke-linejoin="round"/>' % d)
+def pulley(x, y, r=7):
+    return ('<circle cx="%s" cy="%s" r="%s" fill="url(#ironDark)" stroke="#15181c" stroke-width="1.5"/>' % (x, y, r)
+            + '<circle cx="%s" cy="%s" r="2" fill="#9aa2ac"/>' % (x, y))
+def rod_brackets(x0, x1, y, step=110):
+    return "".join('<path d="M%d %d v-8 M%d %d h8" stroke="#2a2e34" stroke-width="2.5"/>' % (x, y - 3, x - 4, y - 11)
+                   for x in range(x0, x1, step))
+def gate_winch():
+    """The winch over the gate's arch: the rod's chain turns its drum, whose chains hold the gate."""
+    s = chain(81, LINK_Y + 6, 81, 52, link=7, width=2.2)
+    s += chain(64, 66, 64, 84, link=7, width=2.2) + chain(98, 66, 98, 84, link=7, width=2.2)
+    s += '<rect x="54" y="52" width="54" height="16" rx="7" fill="url(#ironBand)" stroke="#15181c" stroke-width="1.5"/>'
+    s += '<path d="M60 56 V64 M70 56 V64 M81 56 V64 M92 56 V64 M102 56 V64" stroke="#9aa2ac" stroke-width="1"/>'
+    s += '<rect x="48" y="54" width="8" height="12" fill="url(#ironDark)" stroke="#15181c"/><rect x="106" y="54" width="8" height="12" fill="url(#ironDark)" stroke="#15181c"/>'
+    return s
+def gate_link_main():
+    """From the top of the painting's frame along the wall to the gate's winch (drawn behind the gate's arch)."""
+    return (iron_rod("M623 56 V%d H81" % LINK_Y) + rod_brackets(150, 600, LINK_Y)
+            + pulley(623, LINK_Y) + pulley(81, LINK_Y) + gate_winch())
+def gate_link_paint():
+    """The same rod leaving the top of the painting's frame for the gate, off to the left."""
+    return (iron_rod("M345 52 V24 H0") + rod_brackets(40, 330, 24, 100) + pulley(345, 24, 9)
+            + '<rect x="333" y="44" width="24" height="10" rx="2" fill="url(#ironDark)" stroke="#15181c" stroke-width="1.5"/>')
+
+
 # ---------------------------------------------------------------- scenes
 def scene_main():
     b = [room_bg(300)]
     b.append('<circle cx="345" cy="140" r="200" fill="url(#glow)" opacity="0.6"/>')
     b.append(torch(186, 150) + torch(504, 150))
+    b.append(gate_link_main())
     b.append(gate_frame())
     b.append(g("outside", gates_closed()))
     b.append(g("_gatesOpen", gates_open_view(), hidden=True))
     b.append(g("_flagPlaced", '<g clip-path="url(#gateArch)">' + spear_drawing(81, 284, 81, 40, 3.0) + gate_bottom() + '</g>', hidden=True))
+    # the flag hung on that spear, seen under the lifted gate: one frame per face, as flag0 outside
+    hung = "".join('<g data-frame="%s"><g clip-path="url(#gateArch)">%s%s</g></g>' % (d, at(83, 124, flag_cloth(d, 40, 27)), gate_bottom())
+                   for d in FLAG_DESIGNS)
+    b.append('<g id="_flagHung" data-clip="true"%s>%s</g>' % (HIDDEN, hung))
     b.append(g("leftShield", place_shield(180, 40, 0.19, shield_left())))
     b.append(g("rightShield", place_shield(510, 40, 0.19, shield_right()) + place_shield(510, 40, 0.19, spear_hit())))
     b.append(g("_spear", place_shield(510, 40, 0.19, shield_spear())))
     frame = '<rect x="568" y="56" width="110" height="78" rx="3" fill="url(#goldFrame)" stroke="#5a3e10" stroke-width="2"/><rect x="575" y="63" width="96" height="64" fill="#2a221c"/>'
-    b.append(g("wallPicture", frame + tiles_picture("paint", 578, 66, 30, False, stone=False)))
-    b.append(g("_pictureSolved", tiles_picture("paint", 578, 66, 30, True, stone=False), hidden=True))
+    b.append(g("wallPicture", frame + room_tiles("paint", 578, 66, 30, stone=False)))
+    b.append(g("_pictureSolved", tiles_upright("paint", 578, 66, 30, stone=False), hidden=True))
     crack_at = lambda n: at(567, 200, crack_stage(n), 0.5)
     b.append(g("wallCrack", hit(567, 200, 100, 100) + crack_at(1)))
     for n in range(2, CRACK_FRAMES + 1):
         b.append(g("_crack%d" % n, crack_at(n), hidden=True))
     b.append(g("_crackKey", brass_key(603.8, 248, 0.52, -8), hidden=True))
-    b.append(g("leftPuzzle", pillar(218) + tiles_picture("left", 224, 136, 24, False)))
-    b.append(g("_leftSolved", tiles_picture("left", 224, 136, 24, True), hidden=True))
-    b.append(g("rightPuzzle", pillar(436) + tiles_picture("right", 442, 136, 24, False)))
-    b.append(g("_rightSolved", tiles_picture("right", 442, 136, 24, True), hidden=True))
-    b.append(g("frontPuzzle", base_block() + tiles_picture("front", 272, 238, 24, False) + lock_box(*LOCK_MAIN, 0.75)))
-    b.append(g("_frontSolved", tiles_picture("front", 272, 238, 24, True), hidden=True))
+    b.append(g("leftPuzzle", pillar(218) + room_tiles("left", 224, 136, 24)))
+    b.append(g("_leftSolved", tiles_upright("left", 224, 136, 24), hidden=True))
+    b.append(g("rightPuzzle", pillar(436) + room_tiles("right", 442, 136, 24)))
+    b.append(g("_rightSolved", tiles_upright("right", 442, 136, 24), hidden=True))
+    b.append(g("frontPuzzle", base_block() + room_tiles("front", 272, 238, 24) + lock_box(*LOCK_MAIN, 0.75)))
+    b.append(g("_frontSolved", tiles_upright("front", 272, 238, 24), hidden=True))
     b.append(portal_ring() + portal_cover() + portal_chains_tight())
     b.append('<circle id="exit" data-class="ExitHotspot" cx="%d" cy="%d" r="%d" opacity="0" fill="#fff"/>' % (RING_C[0], RING_C[1], RING_IN))
     cx, cy = RING_C
@@ -630,13 +671,17 @@ def scene_front_puzzle():
          '<text x="535" y="232" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">on the left</text>',
          '<text x="535" y="260" font-family="DejaVu Serif" font-size="19" font-weight="bold" fill="#2a221c" text-anchor="middle">shows it.</text>',
          '<path d="M0 392 H690" stroke="#3a3026" stroke-width="2"/>']
-    b.append(chain(250, 0, 339, 118, link=16, width=5) + chain(440, 0, 351, 118, link=16, width=5))
+    tight = chain(250, 0, 339, 118, link=16, width=5) + chain(440, 0, 351, 118, link=16, width=5)
+    b.append(tight)
     b.append(g("puzzle", puzzle_pieces("front", 94, 117, 96)))
     b.append(g("keyhole", lock_box(345, 200, 3.2)))
     b.append(g("_key", chains_key(345, 262, 1.3, -90), hidden=True))
-    open_ = ('<rect x="230" y="50" width="230" height="60" fill="url(#baseFace)"/>' + lock_box(345, 200, 3.2, open_=True)
-             + chain(290, 0, 300, 40, link=16, width=5) + chain(300, 40, 262, 44, link=16, width=5)
-             + chain(400, 0, 392, 40, link=16, width=5) + chain(392, 40, 430, 44, link=16, width=5))
+    # The open lock: the base's face painted over the tight chains and the shut shackle (clear of
+    # the tiles' frame), the chains kept as they were above the ledge and hanging slack below it.
+    cover = '<path d="M230 50 H460 V100 H384 V137 H306 V100 H230 Z" fill="url(#baseFace)"/>'
+    open_ = (cover + '<g clip-path="url(#aboveLedge)">%s</g>' % tight + lock_box(345, 200, 3.2, open_=True)
+             + chain(288, 50, 300, 92, link=16, width=5) + chain(300, 92, 270, 100, link=16, width=5)
+             + chain(402, 50, 390, 92, link=16, width=5) + chain(390, 92, 420, 100, link=16, width=5))
     b.append(g("_shaftOpen", open_, hidden=True))
     b.append(vignette())
     svg("scenes/SceneFrontPuzzle", "\n".join(b), comment="the front of the portal's base: four picture tiles, the lock of the chains that hold the shaft's cover")
@@ -661,7 +706,7 @@ def scene_shields():
 
 
 def scene_wall_paint():
-    b = [bricks(0, 0, 690, 405), '<circle cx="345" cy="180" r="260" fill="url(#glow)"/>',
+    b = [bricks(0, 0, 690, 405), '<circle cx="345" cy="180" r="260" fill="url(#glow)"/>', gate_link_paint(),
          '<rect x="172" y="52" width="346" height="246" rx="6" fill="url(#goldFrame)" stroke="#5a3e10" stroke-width="3"/>',
          '<rect x="186" y="66" width="318" height="218" fill="#2a221c" stroke="#6e4c12" stroke-width="2"/>']
     b.append(g("picture", puzzle_pieces("paint", 195, 75, 100, stone=False)))
@@ -713,7 +758,8 @@ def slab():
             '<path d="M470 318 L610 318 L622 356 L458 356 Z" fill="none" stroke="#c9bca8" stroke-opacity="0.4" stroke-width="1" transform="translate(0 2)"/>'
             + at(522, 322, '<path d="M0 0 V28" stroke="#3a3026" stroke-width="3"/>' + '<path d="M1 2 L22 6 L1 14 Z" fill="none" stroke="#3a3026" stroke-width="2.5"/>'))
 # the pit's front edge, in front of the box's lower part
-PIT_LIP = '<path d="M462 352 Q541 346 620 352 L628 384 L454 384 Z" fill="url(#grassU)"/><path d="M462 352 Q541 346 620 352" stroke="#3a2614" stroke-width="3" fill="none"/>'
+PIT_LIP = '<path d="M449 352 Q541 346 633 352 L641 384 L441 384 Z" fill="url(#grassU)"/><path d="M449 352 Q541 346 633 352" stroke="#3a2614" stroke-width="3" fill="none"/>'
+BOX_KEY_AT = (235, 207, 1.3, 4)   # the chains key in the open box, in the box's close-up
 def scene_outside():
     b = [outside_bg()]
     for x in OUT_POLES[1:]:
@@ -726,12 +772,15 @@ def scene_outside():
         clips.append('<g id="flag%d" data-clip="true" transform="translate(%d %d)"%s>%s</g>' % (i, x + 4, FLAG_Y, HIDDEN if i == 0 else "", frames))
     b.append(g("flags", "".join(clips)))
     b.append(g("chest", slab()))
-    revealed = ('<path d="M476 314 L606 314 L616 360 L466 360 Z" fill="#1a140e" stroke="#3a3026" stroke-width="2"/>'
+    # the pit reaches past the slab's outline on every side, so none of the slab shows round it
+    revealed = ('<path d="M464 313 L616 313 L628 362 L451 362 Z" fill="#1a140e" stroke="#3a3026" stroke-width="2"/>'
                 + at(486, 304, box_closed(), 0.55) + PIT_LIP
                 + '<path d="M606 322 L686 322 L690 360 L600 360 Z" fill="url(#stoneTop)" stroke="#3a3026" stroke-width="2"/>')
     b.append(g("_chestRevealed", revealed, hidden=True))
     b.append(g("_boxOpen", at(486, 304, box_open(), 0.55) + PIT_LIP, hidden=True))
-    b.append(g("_boxKey", chains_key(524.5, 327.7, 0.59, 4), hidden=True))
+    # the close-up's key, moved from its box (at 195 160, scale 1.5) to this one (at 486 304, scale 0.55)
+    kx, ky, kk, kr = BOX_KEY_AT
+    b.append(g("_boxKey", chains_key(486 + (kx - 195) / 1.5 * 0.55, 304 + (ky - 160) / 1.5 * 0.55, kk / 1.5 * 0.55, kr), hidden=True))
     b.append(g("mallet", hit(196, 310, 150, 66) + at(276, 344, mallet(1.6, -78))))
     b.append(vignette())
     svg("scenes/SceneOutside", "\n".join(b), comment="outside the gates: a row of flags with one empty socket, a mallet in the grass, a slab marked with a flag")
@@ -744,7 +793,8 @@ def scene_outside_box():
     b.append(g("chest", at(195, 160, box_closed(), 1.5)))
     b.append(g("_open", at(195, 160, box_open(), 1.5), hidden=True))
     b.append(lip)
-    b.append(g("key", hit(270, 196, 150, 60) + chains_key(300, 224, 1.6, 4), hidden=True))
+    # the key lies inside, in the box's dark well beside the latch, clear of the latch plate
+    b.append(g("key", hit(205, 188, 120, 48) + chains_key(*BOX_KEY_AT), hidden=True))
     b.append(vignette())
     svg("scenes/SceneOutsideBox", "\n".join(b), comment="the box in the pit under the slab; a plain latch; open, the iron key of the chains")
 

@@ -167,6 +167,7 @@ TEST_F(Room15Test, StartsInTheHallWithEverythingShut) {
         {"SceneMain", "_closedWorking", false}, {"SceneMain", "_openNotWorking", false},
         {"SceneMain", "_openWorking", false},   {"SceneMain", "_gatesOpen", false},
         {"SceneMain", "_flagPlaced", false},    {"SceneMain", "_pictureSolved", false},
+        {"SceneMain", "_flagHung", false},
         {"SceneMain", "_spear", true},          {"SceneMain", "_crack2", false},
         {"SceneMain", "_crack4", false},        {"SceneMain", "_frontSolved", false},
         {"SceneMain", "_chestOpen", false},     {"SceneMain", "_crackKey", false},
@@ -284,6 +285,39 @@ TEST_F(Room15Test, EachPanelCountsOnceTowardsThePortal) {
     solvePanel(PANELS[2]);
     EXPECT_EQ(heard(STONE_BUTTON), (std::vector<std::string>{PORTAL, STONE_DRAWER}));
     EXPECT_EQ(portalOverlays(), (std::vector<bool>{true, false, false}));
+}
+
+// The hall draws each panel's tiles too; they must stand as the close-up's
+// pieces stand from the start (shuffled at random) and after every turn.
+TEST_F(Room15Test, TheHallsTilesTurnWithTheCloseUps) {
+    struct Tiles {
+        const char* scene;
+        const char* container;
+        const char* way;
+        const char* prefix;
+        std::vector<double> solution;
+    };
+    const Tiles tiles[] = {{"SceneFrontPuzzle", "puzzle", "frontPuzzle", "_front", Room15::FRONT_SOLUTION},
+                           {"SceneLeftPuzzle", "puzzle", "leftPuzzle", "_left", Room15::LEFT_SOLUTION},
+                           {"SceneRightPuzzle", "puzzle", "rightPuzzle", "_right", Room15::RIGHT_SOLUTION},
+                           {"SceneWallPaint", "picture", "wallPicture", "_paint", std::vector<double>(6, 0)}};
+    for (const Tiles& t : tiles) {
+        SCOPED_TRACE(t.scene);
+        const auto pieces = part(t.scene, t.container)->children();
+        auto expectAlike = [&](const std::string& when) {
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                EXPECT_EQ(angleOf(part(part(main(), t.way), t.prefix + std::to_string(i + 1))), angleOf(pieces[i]))
+                    << when << ", tile " << i + 1;
+        };
+        expectAlike("at start");
+        go(t.way);
+        press(pieces[0]);
+        expectAlike("after one turn");
+        turn(part(t.scene, t.container), t.solution);
+        settle();
+        expectAlike("solved");
+        back();
+    }
 }
 
 TEST_F(Room15Test, TheGateOpensOnlyWithThePainting) {
@@ -423,13 +457,21 @@ TEST_F(Room15Test, TheSocketTakesTheSpearThenTheFlag) {
     EXPECT_FALSE(held("ItemSpear"));
     EXPECT_TRUE(outside("_pole")->visible());
     EXPECT_TRUE(part(main(), "_flagPlaced")->visible()) << "the spear, not the flag, shows beyond the gate";
+    auto hallFlag = clip(main(), "_flagHung");
     EXPECT_FALSE(flag(0)->visible());
+    EXPECT_FALSE(hallFlag->visible());
     useOn("ItemFlag", pole);
     EXPECT_EQ(heard(), std::vector<std::string>{FLAG});
     EXPECT_FALSE(held("ItemFlag"));
     EXPECT_TRUE(flag(0)->visible());
     EXPECT_FALSE(pole->mouseEnabled());
     EXPECT_EQ(flag(0)->currentFrame(), 1);
+    // The hall sees the hung flag under the gate, turned as it is outside, all the way round.
+    EXPECT_TRUE(hallFlag->visible());
+    for (int n = 0; n < 4; ++n) {
+        EXPECT_EQ(hallFlag->currentFrame(), flag(0)->currentFrame()) << "after " << n << " turns";
+        press(flag(0));
+    }
 }
 
 // The hung flag takes no clicks while hidden but counts from the start: the
