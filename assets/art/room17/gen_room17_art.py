@@ -57,6 +57,10 @@ BEAM = ('<linearGradient id="beamIn" x1="0" y1="0" x2="1" y2="1"><stop offset="0
         '<stop offset="1" stop-color="#fff4c0" stop-opacity="0.2"/></linearGradient>'
         '<linearGradient id="beamOut" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#fff8d8" stop-opacity="0.7"/>'
         '<stop offset="1" stop-color="#fff0b0" stop-opacity="0.35"/></linearGradient>')
+# the beam in the niche close-up, fading out by the time it reaches the handles
+BEAM_NICHE = ('<linearGradient id="beamNiche" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="440" y2="0">'
+              '<stop offset="0" stop-color="#fff8d8" stop-opacity="0.7"/><stop offset="0.55" stop-color="#fff0b0" stop-opacity="0.4"/>'
+              '<stop offset="1" stop-color="#fff0b0" stop-opacity="0"/></linearGradient>')
 
 # The palette is the cellar's, with these rooms' own colours added to it.
 for _name, _grad in LINEAR.items():
@@ -507,7 +511,7 @@ def scene_left_room_rocks():
 PB = (345, 52, 22)
 CB_HIGH, CB_LOW, CB_K = 118, 282, 1.05
 
-def left_room_bucket_back(clip=""):
+def left_room_bucket_back():
     """Everything of the bucket close-up but the bucket and its rope: the wall, the beam, the torch,
     the pulley and the strand that runs down to the water wheel's drum (off to the lower left)."""
     px, py, pr = PB
@@ -515,7 +519,7 @@ def left_room_bucket_back(clip=""):
          + '<rect x="0" y="0" width="690" height="26" fill="url(#beamG)" stroke="#2a1608" stroke-width="2"/>'
          + place(torch(0, 0), 184, 239, 1.6)   # the torch beside the rope, as in the room
          + rope_line(px - pr, py, px - pr - 380, py + 434, 5) + pulley(px, py, pr, bracket_to=26))
-    return '<g %s>%s</g>' % (clip, s) if clip else s
+    return s
 
 def scene_left_room_bucket():
     p = Picture()
@@ -524,12 +528,12 @@ def scene_left_room_bucket():
     p.add(left_room_bucket_back())
     p.add(rope_line(rx, py, rx, CB_HIGH - 34 * CB_K - 24, 5))
     p.add(place(bucket(), rx, CB_HIGH, CB_K))
-    # hauled down: the wall where the bucket hung is bare again, the rope runs down to hand height
-    cover = p.clip("bucketGone", rect_d(rx - 52, py, 104, CB_HIGH + 96 - py))
-    p.add(state("_ropePulled", left_room_bucket_back(cover)
+    # hauled down: the whole view is painted again without the high bucket (a patch over only
+    # where it hung would show its edges as a faint frame), the rope runs down to hand height
+    p.add(state("_ropePulled", left_room_bucket_back()
                 + rope_line(rx, py, rx, CB_LOW - 44, 5) + frayed_end(rx, CB_LOW - 41, 1.5)))
     p.add(state("_bucket", place(bucket(), rx, CB_LOW, CB_K)))
-    p.add(node("cut", "", hit=rect_d(rx - 56, CB_LOW - 110, 112, 200)))
+    p.add(node("cut", "", hit=rect_d(rx - 14, py, 28, CB_LOW - 110 - py) + " " + rect_d(rx - 56, CB_LOW - 110, 112, 200)))
     p.add(vignette())
     p.write("scenes/SceneLeftRoomBucket", "the bucket close up: it hangs high under the pulley, out of reach; hauled down, it hangs at hand height, knotted to the rope")
 
@@ -539,12 +543,17 @@ def scene_left_room_handles():
     p.add(bricks(0, 0, 690, 405, 50, seed=1704))
     # the niche, three and a half times bigger, lit by the beam from the mirror (on the left)
     x0, x1, sp, sill = 200, 490, 150, 352
+    # The beam from the mirror lights the wall on its way, goes behind the arch stones (they are
+    # nearer) and falls in through the opening, fading out on the handles.
+    p.clips.append(BEAM_NICHE)
+    beam = '<path d="M0,60 L0,250 L440,392 L440,250 Z" fill="url(#beamNiche)"/>'
+    p.add('<path d="M0,60 L0,250 L%d,314 L%d,146 Z" fill="url(#beamNiche)"/>' % (x0, x0))   # up to under the stones
     p.add('<path d="%s" fill="url(#stoneV)" stroke="#201a14" stroke-width="3"/>' % arch_d(x0 - 34, x1 + 34, sp, sill + 30))
     p.add('<path d="%s" fill="#5a4632" stroke="#201a14" stroke-width="3"/>' % arch_d(x0, x1, sp, sill))
     p.add('<path d="%s" fill="url(#sunGlow)"/>' % arch_d(x0, x1, sp, sill))
     p.add('<path d="M%d,%d L%d,%d L%d,%d L%d,%d Z" fill="#3a2c20" opacity="0.6"/>' % (x0, sill, x0 + 40, sill - 40, x1 - 40, sill - 40, x1, sill))
+    p.add('<g %s>%s</g>' % (p.clip("nicheOpening", arch_d(x0, x1, sp, sill)), beam))
     p.add('<rect x="%d" y="%d" width="%d" height="30" rx="3" fill="url(#stoneTop)" stroke="#201a14" stroke-width="2.5"/>' % (x0 - 46, sill, x1 - x0 + 92))
-    p.add('<path d="M0,60 L0,250 L%d,%d L%d,%d Z" fill="url(#beamOut)"/>' % (x0 + 30, sill - 20, x0 + 20, sp - 40))
     hc = (x0 + x1) / 2
     p.add(node("handles", leaning_handles(hc, sill, 1.75), hit=rect_d(hc - 130, sill - 110, 260, 112)))
     p.add(vignette())
@@ -673,11 +682,14 @@ def winch_wheel():
         cx - q * 0.6, cy - q * 0.6, 1.2 * q, 1.2 * q, max(0.5, r / 60))
     return s
 
+HANDLES_ON_SHAFT = -25   # the angle the handles stop at on the winch's shaft
+
 def handles_outline(cx, cy, k):
-    """A faded white outline painted on the wheel, where the handles belong."""
-    return place('<path d="M-10,-6 L-50,-5 A10,10 0 1 0 -50,5 L-10,6 M10,-6 L50,-5 A10,10 0 1 1 50,5 L10,6" fill="none" stroke="#efe6d0" '
-                 'stroke-width="2.5" stroke-dasharray="5 3" opacity="0.75"/><circle cx="0" cy="0" r="15" fill="none" stroke="#efe6d0" '
-                 'stroke-width="2.5" stroke-dasharray="5 3" opacity="0.75"/>', cx, cy, k)
+    """A faded white outline painted on the wheel where the handles belong: at the angle they stop
+    at and a little inside their shape, so the handles, once on, cover it entirely."""
+    dash = 'fill="none" stroke="#efe6d0" stroke-width="2.5" stroke-dasharray="5 3" opacity="0.75"'
+    return place('<path d="M-14,-3.6 L-52.8,-3.3 A8,8 0 1 0 -52.8,3.3 L-14,3.6 M14,-3.6 L52.8,-3.3 A8,8 0 1 1 52.8,3.3 L14,3.6" %s/>'
+                 '<circle cx="0" cy="0" r="12.5" %s/>' % (dash, dash), cx, cy, k, HANDLES_ON_SHAFT)
 
 def cogwheel(cx, cy, r, teeth, spokes):
     s = ""
@@ -765,7 +777,7 @@ def scene_right_room():
     right_room_base(p)
     p.add(node("water", cistern(), hit=rect_d(24, 140, 122, 160)))
     p.add(node("mechanism", winch_wheel(), hit=rect_d(160, 148, 104, 152)))
-    p.add(state("_handles", place(handles(on_shaft=True), MECH[0], MECH[1], MECH[2] * 0.84 / 60, -25)))
+    p.add(state("_handles", place(handles(on_shaft=True), MECH[0], MECH[1], MECH[2] * 0.84 / 60, HANDLES_ON_SHAFT)))
     p.add(node("wheels", cogwheels(), hit="M470,120 H672 V300 H470 Z"))
     p.add(state("_knife", stuck_knife(), shown=True))
     p.add(state("_brake", brake_chock(), shown=True))
@@ -795,7 +807,7 @@ def scene_right_room_mechanism():
     p.add(place(chain_line(mx - 10, 34, mx - 10, my - 14, 2.6) + chain_line(PIN_PULLEYS[0] - 6, 12, PIN_PULLEYS[0] - 6, my - 14, 2.0),
                 345 - mx * k, 205 - my * k, k))
     p.add(node("placeHands", body, hit=circle_d(345, 205, mr * k + 24)))
-    p.add(state("_handsPlaced", place(handles(on_shaft=True), 345, 205, mr * k * 0.84 / 60, -25)))
+    p.add(state("_handsPlaced", place(handles(on_shaft=True), 345, 205, mr * k * 0.84 / 60, HANDLES_ON_SHAFT)))
     p.add(vignette())
     p.write("scenes/SceneRightRoomMechanism", "the winch close up: an oak wheel, the chain drum, a square iron shaft with the painted outline of a pair of handles round it")
 
