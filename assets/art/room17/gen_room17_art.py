@@ -457,6 +457,7 @@ def scene_left_room():
     p.add(pulley(*PULLEY_L, bracket_to=14))
     p.add(node("rocks", in_left_room(culvert_rocks(p)), hit=rect_d(44, 40, 102, 104)))
     p.add(state("_waterFlow", in_left_room(culvert_water()) + left_room_water()))
+    p.add(trough_grate())
     # the bucket: at first hanging high under the pulley, then hauled down to hand height
     p.add(node("bucket", "", hit=rect_d(236, 18, 56, 250)))
     p.add(state("_bucketHigh", rope_line(ROPE_X, 30, ROPE_X, BUCKET_HIGH_Y - 30, 2.4)
@@ -482,6 +483,20 @@ def left_room_water():
     s += '<ellipse cx="96" cy="263" rx="68" ry="4.5" fill="url(#waterG)"/>'
     s += '<path d="M40,264 q10,-3 20,0 M120,264 q10,-3 20,0" stroke="#e8f8ff" stroke-width="1.2" fill="none"/>'
     s += '<path d="M%.1f,258 q6,-8 12,0 q6,-8 12,0" stroke="#ffffff" stroke-width="2" fill="none"/>' % (wx + 36)
+    return s
+
+def trough_grate():
+    """An iron grate bolted over the trough: the wheel's water runs through it, but no bucket goes in."""
+    s = '<path d="M24,257 H168 L166,269 H26 Z" fill="#0d0b09" opacity="0.35"/>'
+    for i in range(15):   # the bars across, fanning with the floor's perspective
+        x = 30 + i * 9.5
+        s += '<path d="M%.1f,258 L%.1f,268" stroke="#1b1d21" stroke-width="3.2"/><path d="M%.1f,258 L%.1f,268" stroke="#6e7680" stroke-width="1.3"/>' % (
+            x, x + (x - 96) * 0.04, x - 0.5, x - 0.5 + (x - 96) * 0.04)
+    s += '<path d="M24,257 H168 L166,269 H26 Z" fill="none" stroke="#1b1d21" stroke-width="3.5"/>'
+    s += '<path d="M25,263 H167" stroke="#1b1d21" stroke-width="2.6"/><path d="M25,262.3 H167" stroke="#8a929c" stroke-width="1"/>'
+    s += '<path d="M25,256.2 H167" stroke="#8a929c" stroke-width="1.2"/>'
+    for x in (28, 164):   # bolted into the stone
+        s += '<circle cx="%d" cy="263" r="2.6" fill="url(#ironG)" stroke="#1b1d21" stroke-width="1"/>' % x
     return s
 
 def leaning_handles(cx, sill, k):
@@ -579,8 +594,8 @@ def chain_and_rope():
     return s + pin_chain_run()
 
 # The winch's second chain: from the right of its drum up over the beam and down to the iron pin
-# that holds the chock in the cogs. Putting the handles on the winch winds it up and draws the pin.
-PIN_AT = (601, 237)              # the pin's head, through the middle of the chock
+# that holds the brake lever in the cogs. Putting the handles on the winch winds it up and draws the pin.
+PIN_AT = (600, 233)              # the pin's head, through the root of the brake lever
 PIN_PULLEYS = (228, 606)         # the small pulleys it runs over, above the winch and above the cogwheels
 
 def pin_chain_run():
@@ -591,7 +606,7 @@ def pin_chain_run():
     return s + pulley(a, 12, 6, 0) + pulley(b, 12, 6, 0)
 
 def chock_pin():
-    """The iron pin through the chock, on its chain from the pulley above."""
+    """The iron pin through the root of the brake lever, on its chain from the pulley above."""
     x, y = PIN_AT
     s = chain_line(PIN_PULLEYS[1] - 6, 12, x, y - 8, 2.0)
     s += '<path d="M%d,%d V%d" stroke="#1b1d21" stroke-width="5" stroke-linecap="round"/>' % (x, y - 4, y + 13)
@@ -720,16 +735,44 @@ def cogwheels():
     s += '<circle cx="%d" cy="%d" r="5" fill="url(#ironG)" stroke="#1b1d21" stroke-width="1.5"/>' % (sx, sy)
     return s
 
-BRAKE_AT = (598, 236, 38)   # where the chock is jammed between the cogs, and its angle
+BRAKE_AT = (598, 236, -52)   # where the brake's wedge is jammed between the cogs, and the angle its lever rises at
+LEVER_LEN = 62
 
-def brake_chock():
-    """A wooden chock rammed in between the cogs, with a rope loop to pull it out by."""
+def lever_point(t, side=0.0):
+    """A point t along the brake lever from its wedge, side units to its lower right."""
     x, y, a = BRAKE_AT
-    s = '<path d="M-16,-7 L18,-4 L18,4 L-16,7 Z" fill="url(#woodR)" stroke="#2a1608" stroke-width="1.5"/>'
-    s += '<path d="M-6,-6.5 V6.5" stroke="#2a2e34" stroke-width="4"/>'
-    s += '<path d="M18,-2 C32,-10 40,4 30,10 C24,14 20,6 18,2" stroke="#4e3a1e" stroke-width="3.6" fill="none"/>'
-    s += '<path d="M18,-2 C32,-10 40,4 30,10 C24,14 20,6 18,2" stroke="#b8945a" stroke-width="2.2" fill="none"/>'
+    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+    return x + t * c - side * s, y + t * s + side * c
+
+def brake_lever():
+    """The brake: an oak wedge rammed in between the cogs, and the lever it ends in, rising clear of
+    the wheels on to the bare wall, with a red leather grip to pull it out by."""
+    x, y, a = BRAKE_AT
+    s = '<path d="M-8,-16 L8,-16 L5,17 L-5,17 Z" fill="url(#handleG)" stroke="#2a1608" stroke-width="1.5"/>'
+    s += '<path d="M0,-4.5 L50,-3.6 L50,3.6 L0,4.5 Z" fill="url(#handleG)" stroke="#2a1608" stroke-width="1.5"/>'
+    s += '<path d="M4,-1.5 L46,-1.2" stroke="#e8c08a" stroke-width="1.2" opacity="0.8"/>'
+    s += '<rect x="-1" y="-7" width="7" height="14" rx="1" fill="url(#ironV)" stroke="#1b1d21" stroke-width="1"/>'
+    s += '<rect x="46" y="-5" width="%d" height="10" rx="4" fill="#a8322a" stroke="#3a0e0a" stroke-width="1.5"/>' % (LEVER_LEN - 46)
+    for gx in range(50, LEVER_LEN - 2, 4):   # the leather wrap of the grip
+        s += '<path d="M%d,-4.6 L%d,4.6" stroke="#6e1c16" stroke-width="1.2"/>' % (gx, gx + 2)
+    s += '<circle cx="%d" cy="0" r="6" fill="url(#brassG)" stroke="#5a3a0a" stroke-width="1.2"/>' % LEVER_LEN
     return '<g transform="translate(%d %d) rotate(%d)">%s</g>' % (x, y, a, s)
+
+def brake_free():
+    """Once the pin is out: the grip glints and an arrow chalked on the wall beside the lever shows the pull."""
+    gx, gy = lever_point(LEVER_LEN - 8)
+    s = '<circle cx="%.1f" cy="%.1f" r="22" fill="url(#torchGlow)"/>' % (gx, gy)
+    s += '<path d="M%.1f,%.1f l2,-6 l2,6 l6,2 l-6,2 l-2,6 l-2,-6 l-6,-2 Z" fill="#ffffff"/>' % (gx - 4, gy - 9)
+    (ax, ay), (bx, by) = lever_point(18, 13), lever_point(56, 13)
+    h1, h2 = lever_point(48, 6), lever_point(48, 20)
+    chalk = 'stroke="#efe6d0" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round" fill="none" opacity="0.85"'
+    s += '<path d="M%.1f,%.1f L%.1f,%.1f M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f" %s/>' % (ax, ay, bx, by, h1[0], h1[1], bx, by, h2[0], h2[1], chalk)
+    return s
+
+def brake_hit(tx=0.0, ty=0.0, k=1.0):
+    """The whole lever and its wedge, in the room's coordinates or a close-up's (tx, ty, k)."""
+    corners = (lever_point(-18, -14), lever_point(LEVER_LEN + 10, -14), lever_point(LEVER_LEN + 10, 20), lever_point(-18, 20))
+    return "M" + " L".join("%.1f,%.1f" % (cx * k + tx, cy * k + ty) for cx, cy in corners) + " Z"
 
 KNIFE_AT = (509, 236, -45)  # where the knife is stuck in the big wheel's rim (the blade in the wood), and its angle
 KNIFE_K = 0.6
@@ -780,8 +823,9 @@ def scene_right_room():
     p.add(state("_handles", place(handles(on_shaft=True), MECH[0], MECH[1], MECH[2] * 0.84 / 60, HANDLES_ON_SHAFT)))
     p.add(node("wheels", cogwheels(), hit="M470,120 H672 V300 H470 Z"))
     p.add(state("_knife", stuck_knife(), shown=True))
-    p.add(state("_brake", brake_chock(), shown=True))
+    p.add(state("_brake", brake_lever(), shown=True))
     p.add(state("_chockPin", chock_pin(), shown=True))
+    p.add(state("_brakeFree", brake_free()))
     # the portcullis wound up into the wall: the door shows whole behind it
     x0, x1, sp, fl = ARCH
     up = p.clip("gridUp", arch_d(x0, x1, sp, fl))
@@ -829,10 +873,11 @@ def scene_right_room_wheels():
     p.add(place(rope_line(bx - 16, by, bx - 16, 30, 2.6), tx, ty, k))
     p.add(place(cogwheels(), tx, ty, k))
     p.add(node("knife", place(stuck_knife(), tx, ty, k), hit=knife_hit(tx, ty, k)))
-    p.add(node("brake", place(brake_chock(), tx, ty, k), hit=circle_d(BRAKE_AT[0] * k + tx + 12, BRAKE_AT[1] * k + ty + 10, 52)))
+    p.add(node("brake", place(brake_lever(), tx, ty, k), hit=brake_hit(tx, ty, k)))
     p.add(state("_chockPin", place(chock_pin(), tx, ty, k), shown=True))
+    p.add(state("_brakeFree", place(brake_free(), tx, ty, k)))
     p.add(vignette())
-    p.write("scenes/SceneRightRoomWheels", "the cogwheels close up: the door rope on the big wheel's drum, a wooden chock jammed between the cogs, a knife stuck in the rim")
+    p.write("scenes/SceneRightRoomWheels", "the cogwheels close up: the door rope on the big wheel's drum, a brake lever wedged between the cogs and pinned, a knife stuck in the rim")
 
 
 # --- items (70 x 70, centred, with a margin) -------------------------------------------------------------
