@@ -6,6 +6,8 @@
 #include "LevelTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,18 @@ const std::string SELECT = "shared/sounds/SoundSelect";
 const std::string PICK_UP = "shared/sounds/SoundPickUpItem";
 const std::string COMBINE = "shared/sounds/SoundItemCombination";
 const double DELAY = Room17::OPENING_DELAY_MS;
+
+// One pixel of a rendered stage, as 0xRRGGBB (the room's pixels are opaque).
+uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                       std::size_t(y) * cairo_image_surface_get_stride(surface));
+    return row[x] & 0xffffff;
+}
+int colourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return d;
+}
 
 // How far the room has been played; each stage ends where its last step leaves the player.
 enum class Stage {
@@ -331,16 +345,34 @@ TEST_F(Room17Test, TheKnifeCutsTheRopeAnywhereAlongIt) {
 }
 
 // Hauled down, the close-up paints its whole wall again without the high
-// bucket: a patch over only where it hung showed its edges as a faint frame.
-TEST_F(Room17Test, TheHauledDownBucketLeavesNoPatchOnTheWall) {
+// bucket: a patch over only where it hung (x 315 to 419) showed its edges as a
+// thin frame in a window of a size that scales the stage by a fraction. A seam
+// is a pixel on the patch's edge unlike the wall both sides of it.
+TEST_F(Room17Test, TheHauledDownBucketLeavesNoFrameOnTheWall) {
     playTo(Stage::RocksBroken);
     visit("SceneLeftRoomBucket");
-    const runtime::Rect view = scene("SceneLeftRoomBucket")->drawnStageBounds();
-    const runtime::Rect wall = part("SceneLeftRoomBucket", "_ropePulled")->drawnStageBounds();
-    EXPECT_LE(wall.x, view.x);
-    EXPECT_LE(wall.y, view.y);
-    EXPECT_GE(wall.x + wall.w, view.x + view.w);
-    EXPECT_GE(wall.y + wall.h, view.y + view.h);
+    stage->setScaleMode("showAll");
+    for (int width : {1000, 1366}) {
+        const int height = width * 405 / 800;
+        const double k = width / 800.0;
+        runtime::Renderer renderer;
+        renderer.render(*stage, width, height);
+        cairo_surface_t* surface = renderer.surface();
+        cairo_surface_flush(surface);
+        for (double edge : {315.0, 419.0}) {
+            int seamRows = 0;
+            const int xe = int(edge * k);
+            for (int y = int(80 * k); y < int(200 * k); ++y)
+                for (int x = xe - 1; x <= xe + 1; ++x) {
+                    const uint32_t p = pixelAt(surface, x, y);
+                    if (colourDistance(p, pixelAt(surface, x - 3, y)) > 3 && colourDistance(p, pixelAt(surface, x + 3, y)) > 3) {
+                        ++seamRows;
+                        break;
+                    }
+                }
+            EXPECT_EQ(seamRows, 0) << "window " << width << " wide, edge at x " << edge;
+        }
+    }
 }
 
 // The items that follow a sound come when it has ended, at once without sound.
@@ -456,14 +488,12 @@ TEST_F(Room17Test, ThePlacedHandlesCoverTheirPaintedOutline) {
         cairo_surface_flush(surface);
         const runtime::Rect winch = part("SceneRightRoomMechanism", "placeHands")->drawnStageBounds();
         int cream = 0;
-        for (int y = std::max(0, int(winch.y)); y < std::min(405, int(winch.y + winch.h)); ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
-                                                               std::size_t(y) * cairo_image_surface_get_stride(surface));
+        for (int y = std::max(0, int(winch.y)); y < std::min(405, int(winch.y + winch.h)); ++y)
             for (int x = std::max(0, int(winch.x)); x < std::min(690, int(winch.x + winch.w)); ++x) {
-                const int r = (row[x] >> 16) & 255, g = (row[x] >> 8) & 255, b = row[x] & 255;
+                const uint32_t p = pixelAt(surface, x, y);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
                 cream += r > 200 && g > 185 && b > 150 && b < r - 12;
             }
-        }
         return cream;
     };
     ASSERT_GT(creamOnTheWinch(), 500) << "the outline shows while the shaft is bare";
