@@ -70,6 +70,7 @@ Room17::Room17() : LevelRoom(17) {
     _winchHandles = hiddenPart(_sceneRightRoom, "_handles");
     _brakeInRoom = part(_sceneRightRoom, "_brake");
     _pinInRoom = part(_sceneRightRoom, "_chockPin");
+    _freeInRoom = hiddenPart(_sceneRightRoom, "_brakeFree");
 
     // The winch, the cistern and the cogwheels.
     onClick(part(_sceneRightRoomMechanism, "placeHands"), [this] { onPlaceHandsClick(); });
@@ -77,9 +78,11 @@ Room17::Room17() : LevelRoom(17) {
     onClick(part(_sceneRightRoomWater, "water"), [this] { onWaterClick(); });
     _knife = part(_sceneRightRoomWheels, "knife");
     take(_knife, _itemKnife, {part(_sceneRightRoom, "_knife")});
-    // The chock is pinned by the winch's second chain until the handles are on the winch.
+    // The brake lever is pinned by the winch's second chain until the handles are on the winch.
     _brake = inert(onClick(part(_sceneRightRoomWheels, "brake"), [this] { onBrakeClick(); }));
     _pin = part(_sceneRightRoomWheels, "_chockPin");
+    // Unpinned, the lever's grip glints and a chalked arrow shows the pull.
+    _free = hiddenPart(_sceneRightRoomWheels, "_brakeFree");
 }
 
 Room17::~Room17() = default;
@@ -116,6 +119,7 @@ void Room17::onPlaceHandsClick() {
     if (!useSelected(_itemHandles)) return;
     show({_handsPlaced, _winchHandles});
     hide({_pin, _pinInRoom});
+    show({_free, _freeInRoom});
     _brake->setMouseEnabled(true);
     play(SOUND_WOOD_PLACE, [this] {
         returnToGateRoom([this] {
@@ -126,7 +130,7 @@ void Room17::onPlaceHandsClick() {
 }
 
 void Room17::onBrakeClick() {
-    hide({_brake, _brakeInRoom});
+    hide({_brake, _brakeInRoom, _free, _freeInRoom});
     _wheels->setMouseEnabled(false);
     play(SOUND_WOOD_LEVER, [this] {
         returnToGateRoom([this] {

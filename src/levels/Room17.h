@@ -3,8 +3,8 @@
 // the rocks in the culvert, and the water turning the wheel lets the bucket
 // down; the knife from the cogwheels cuts it loose; filled at the cistern, it
 // washes the mirror, whose beam shows the handles in the niche. The handles on
-// the winch wind the portcullis up and free the chock; the chock pulled out,
-// the cogwheels let the exit door fall.
+// the winch wind the portcullis up and unpin the brake lever; pulled out,
+// it lets the cogwheels drop the exit door.
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +77,7 @@ private:
     Ref _winchHandles;
     Ref _brakeInRoom;
     Ref _pinInRoom;
+    Ref _freeInRoom;
     Ref _gatesOpen;
     Ref _exitOpen;
     Ref _exit;
@@ -85,4 +86,5 @@ private:
     Ref _knife;
     Ref _brake;
     Ref _pin;
+    Ref _free;
 };

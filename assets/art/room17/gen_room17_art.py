@@ -57,6 +57,10 @@ BEAM = ('<linearGradient id="beamIn" x1="0" y1="0" x2="1" y2="1"><stop offset="0
         '<stop offset="1" stop-color="#fff4c0" stop-opacity="0.2"/></linearGradient>'
         '<linearGradient id="beamOut" x1="0" y1="0" x2="1" y2="0"><stop offset="0" stop-color="#fff8d8" stop-opacity="0.7"/>'
         '<stop offset="1" stop-color="#fff0b0" stop-opacity="0.35"/></linearGradient>')
+# the beam in the niche close-up, fading out by the time it reaches the handles
+BEAM_NICHE = ('<linearGradient id="beamNiche" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="440" y2="0">'
+              '<stop offset="0" stop-color="#fff8d8" stop-opacity="0.7"/><stop offset="0.55" stop-color="#fff0b0" stop-opacity="0.4"/>'
+              '<stop offset="1" stop-color="#fff0b0" stop-opacity="0"/></linearGradient>')
 
 # The palette is the cellar's, with these rooms' own colours added to it.
 for _name, _grad in LINEAR.items():
@@ -453,6 +457,7 @@ def scene_left_room():
     p.add(pulley(*PULLEY_L, bracket_to=14))
     p.add(node("rocks", in_left_room(culvert_rocks(p)), hit=rect_d(44, 40, 102, 104)))
     p.add(state("_waterFlow", in_left_room(culvert_water()) + left_room_water()))
+    p.add(trough_grate())
     # the bucket: at first hanging high under the pulley, then hauled down to hand height
     p.add(node("bucket", "", hit=rect_d(236, 18, 56, 250)))
     p.add(state("_bucketHigh", rope_line(ROPE_X, 30, ROPE_X, BUCKET_HIGH_Y - 30, 2.4)
@@ -478,6 +483,20 @@ def left_room_water():
     s += '<ellipse cx="96" cy="263" rx="68" ry="4.5" fill="url(#waterG)"/>'
     s += '<path d="M40,264 q10,-3 20,0 M120,264 q10,-3 20,0" stroke="#e8f8ff" stroke-width="1.2" fill="none"/>'
     s += '<path d="M%.1f,258 q6,-8 12,0 q6,-8 12,0" stroke="#ffffff" stroke-width="2" fill="none"/>' % (wx + 36)
+    return s
+
+def trough_grate():
+    """An iron grate bolted over the trough: the wheel's water runs through it, but no bucket goes in."""
+    s = '<path d="M24,257 H168 L166,269 H26 Z" fill="#0d0b09" opacity="0.35"/>'
+    for i in range(15):   # the bars across, fanning with the floor's perspective
+        x = 30 + i * 9.5
+        s += '<path d="M%.1f,258 L%.1f,268" stroke="#1b1d21" stroke-width="3.2"/><path d="M%.1f,258 L%.1f,268" stroke="#6e7680" stroke-width="1.3"/>' % (
+            x, x + (x - 96) * 0.04, x - 0.5, x - 0.5 + (x - 96) * 0.04)
+    s += '<path d="M24,257 H168 L166,269 H26 Z" fill="none" stroke="#1b1d21" stroke-width="3.5"/>'
+    s += '<path d="M25,263 H167" stroke="#1b1d21" stroke-width="2.6"/><path d="M25,262.3 H167" stroke="#8a929c" stroke-width="1"/>'
+    s += '<path d="M25,256.2 H167" stroke="#8a929c" stroke-width="1.2"/>'
+    for x in (28, 164):   # bolted into the stone
+        s += '<circle cx="%d" cy="263" r="2.6" fill="url(#ironG)" stroke="#1b1d21" stroke-width="1"/>' % x
     return s
 
 def leaning_handles(cx, sill, k):
@@ -507,7 +526,7 @@ def scene_left_room_rocks():
 PB = (345, 52, 22)
 CB_HIGH, CB_LOW, CB_K = 118, 282, 1.05
 
-def left_room_bucket_back(clip=""):
+def left_room_bucket_back():
     """Everything of the bucket close-up but the bucket and its rope: the wall, the beam, the torch,
     the pulley and the strand that runs down to the water wheel's drum (off to the lower left)."""
     px, py, pr = PB
@@ -515,7 +534,7 @@ def left_room_bucket_back(clip=""):
          + '<rect x="0" y="0" width="690" height="26" fill="url(#beamG)" stroke="#2a1608" stroke-width="2"/>'
          + place(torch(0, 0), 184, 239, 1.6)   # the torch beside the rope, as in the room
          + rope_line(px - pr, py, px - pr - 380, py + 434, 5) + pulley(px, py, pr, bracket_to=26))
-    return '<g %s>%s</g>' % (clip, s) if clip else s
+    return s
 
 def scene_left_room_bucket():
     p = Picture()
@@ -524,12 +543,12 @@ def scene_left_room_bucket():
     p.add(left_room_bucket_back())
     p.add(rope_line(rx, py, rx, CB_HIGH - 34 * CB_K - 24, 5))
     p.add(place(bucket(), rx, CB_HIGH, CB_K))
-    # hauled down: the wall where the bucket hung is bare again, the rope runs down to hand height
-    cover = p.clip("bucketGone", rect_d(rx - 52, py, 104, CB_HIGH + 96 - py))
-    p.add(state("_ropePulled", left_room_bucket_back(cover)
+    # hauled down: the whole view is painted again without the high bucket (a patch over only
+    # where it hung would show its edges as a faint frame), the rope runs down to hand height
+    p.add(state("_ropePulled", left_room_bucket_back()
                 + rope_line(rx, py, rx, CB_LOW - 44, 5) + frayed_end(rx, CB_LOW - 41, 1.5)))
     p.add(state("_bucket", place(bucket(), rx, CB_LOW, CB_K)))
-    p.add(node("cut", "", hit=rect_d(rx - 56, CB_LOW - 110, 112, 200)))
+    p.add(node("cut", "", hit=rect_d(rx - 14, py, 28, CB_LOW - 110 - py) + " " + rect_d(rx - 56, CB_LOW - 110, 112, 200)))
     p.add(vignette())
     p.write("scenes/SceneLeftRoomBucket", "the bucket close up: it hangs high under the pulley, out of reach; hauled down, it hangs at hand height, knotted to the rope")
 
@@ -539,12 +558,17 @@ def scene_left_room_handles():
     p.add(bricks(0, 0, 690, 405, 50, seed=1704))
     # the niche, three and a half times bigger, lit by the beam from the mirror (on the left)
     x0, x1, sp, sill = 200, 490, 150, 352
+    # The beam from the mirror lights the wall on its way, goes behind the arch stones (they are
+    # nearer) and falls in through the opening, fading out on the handles.
+    p.clips.append(BEAM_NICHE)
+    beam = '<path d="M0,60 L0,250 L440,392 L440,250 Z" fill="url(#beamNiche)"/>'
+    p.add('<path d="M0,60 L0,250 L%d,314 L%d,146 Z" fill="url(#beamNiche)"/>' % (x0, x0))   # up to under the stones
     p.add('<path d="%s" fill="url(#stoneV)" stroke="#201a14" stroke-width="3"/>' % arch_d(x0 - 34, x1 + 34, sp, sill + 30))
     p.add('<path d="%s" fill="#5a4632" stroke="#201a14" stroke-width="3"/>' % arch_d(x0, x1, sp, sill))
     p.add('<path d="%s" fill="url(#sunGlow)"/>' % arch_d(x0, x1, sp, sill))
     p.add('<path d="M%d,%d L%d,%d L%d,%d L%d,%d Z" fill="#3a2c20" opacity="0.6"/>' % (x0, sill, x0 + 40, sill - 40, x1 - 40, sill - 40, x1, sill))
+    p.add('<g %s>%s</g>' % (p.clip("nicheOpening", arch_d(x0, x1, sp, sill)), beam))
     p.add('<rect x="%d" y="%d" width="%d" height="30" rx="3" fill="url(#stoneTop)" stroke="#201a14" stroke-width="2.5"/>' % (x0 - 46, sill, x1 - x0 + 92))
-    p.add('<path d="M0,60 L0,250 L%d,%d L%d,%d Z" fill="url(#beamOut)"/>' % (x0 + 30, sill - 20, x0 + 20, sp - 40))
     hc = (x0 + x1) / 2
     p.add(node("handles", leaning_handles(hc, sill, 1.75), hit=rect_d(hc - 130, sill - 110, 260, 112)))
     p.add(vignette())
@@ -570,8 +594,8 @@ def chain_and_rope():
     return s + pin_chain_run()
 
 # The winch's second chain: from the right of its drum up over the beam and down to the iron pin
-# that holds the chock in the cogs. Putting the handles on the winch winds it up and draws the pin.
-PIN_AT = (601, 237)              # the pin's head, through the middle of the chock
+# that holds the brake lever in the cogs. Putting the handles on the winch winds it up and draws the pin.
+PIN_AT = (600, 233)              # the pin's head, through the root of the brake lever
 PIN_PULLEYS = (228, 606)         # the small pulleys it runs over, above the winch and above the cogwheels
 
 def pin_chain_run():
@@ -582,7 +606,7 @@ def pin_chain_run():
     return s + pulley(a, 12, 6, 0) + pulley(b, 12, 6, 0)
 
 def chock_pin():
-    """The iron pin through the chock, on its chain from the pulley above."""
+    """The iron pin through the root of the brake lever, on its chain from the pulley above."""
     x, y = PIN_AT
     s = chain_line(PIN_PULLEYS[1] - 6, 12, x, y - 8, 2.0)
     s += '<path d="M%d,%d V%d" stroke="#1b1d21" stroke-width="5" stroke-linecap="round"/>' % (x, y - 4, y + 13)
@@ -673,11 +697,14 @@ def winch_wheel():
         cx - q * 0.6, cy - q * 0.6, 1.2 * q, 1.2 * q, max(0.5, r / 60))
     return s
 
+HANDLES_ON_SHAFT = -25   # the angle the handles stop at on the winch's shaft
+
 def handles_outline(cx, cy, k):
-    """A faded white outline painted on the wheel, where the handles belong."""
-    return place('<path d="M-10,-6 L-50,-5 A10,10 0 1 0 -50,5 L-10,6 M10,-6 L50,-5 A10,10 0 1 1 50,5 L10,6" fill="none" stroke="#efe6d0" '
-                 'stroke-width="2.5" stroke-dasharray="5 3" opacity="0.75"/><circle cx="0" cy="0" r="15" fill="none" stroke="#efe6d0" '
-                 'stroke-width="2.5" stroke-dasharray="5 3" opacity="0.75"/>', cx, cy, k)
+    """A faded white outline painted on the wheel where the handles belong: at the angle they stop
+    at and a little inside their shape, so the handles, once on, cover it entirely."""
+    dash = 'fill="none" stroke="#efe6d0" stroke-width="2.5" stroke-dasharray="5 3" opacity="0.75"'
+    return place('<path d="M-14,-3.6 L-52.8,-3.3 A8,8 0 1 0 -52.8,3.3 L-14,3.6 M14,-3.6 L52.8,-3.3 A8,8 0 1 1 52.8,3.3 L14,3.6" %s/>'
+                 '<circle cx="0" cy="0" r="12.5" %s/>' % (dash, dash), cx, cy, k, HANDLES_ON_SHAFT)
 
 def cogwheel(cx, cy, r, teeth, spokes):
     s = ""
@@ -708,16 +735,44 @@ def cogwheels():
     s += '<circle cx="%d" cy="%d" r="5" fill="url(#ironG)" stroke="#1b1d21" stroke-width="1.5"/>' % (sx, sy)
     return s
 
-BRAKE_AT = (598, 236, 38)   # where the chock is jammed between the cogs, and its angle
+BRAKE_AT = (598, 236, -52)   # where the brake's wedge is jammed between the cogs, and the angle its lever rises at
+LEVER_LEN = 62
 
-def brake_chock():
-    """A wooden chock rammed in between the cogs, with a rope loop to pull it out by."""
+def lever_point(t, side=0.0):
+    """A point t along the brake lever from its wedge, side units to its lower right."""
     x, y, a = BRAKE_AT
-    s = '<path d="M-16,-7 L18,-4 L18,4 L-16,7 Z" fill="url(#woodR)" stroke="#2a1608" stroke-width="1.5"/>'
-    s += '<path d="M-6,-6.5 V6.5" stroke="#2a2e34" stroke-width="4"/>'
-    s += '<path d="M18,-2 C32,-10 40,4 30,10 C24,14 20,6 18,2" stroke="#4e3a1e" stroke-width="3.6" fill="none"/>'
-    s += '<path d="M18,-2 C32,-10 40,4 30,10 C24,14 20,6 18,2" stroke="#b8945a" stroke-width="2.2" fill="none"/>'
+    c, s = math.cos(math.radians(a)), math.sin(math.radians(a))
+    return x + t * c - side * s, y + t * s + side * c
+
+def brake_lever():
+    """The brake: an oak wedge rammed in between the cogs, and the lever it ends in, rising clear of
+    the wheels on to the bare wall, with a red leather grip to pull it out by."""
+    x, y, a = BRAKE_AT
+    s = '<path d="M-8,-16 L8,-16 L5,17 L-5,17 Z" fill="url(#handleG)" stroke="#2a1608" stroke-width="1.5"/>'
+    s += '<path d="M0,-4.5 L50,-3.6 L50,3.6 L0,4.5 Z" fill="url(#handleG)" stroke="#2a1608" stroke-width="1.5"/>'
+    s += '<path d="M4,-1.5 L46,-1.2" stroke="#e8c08a" stroke-width="1.2" opacity="0.8"/>'
+    s += '<rect x="-1" y="-7" width="7" height="14" rx="1" fill="url(#ironV)" stroke="#1b1d21" stroke-width="1"/>'
+    s += '<rect x="46" y="-5" width="%d" height="10" rx="4" fill="#a8322a" stroke="#3a0e0a" stroke-width="1.5"/>' % (LEVER_LEN - 46)
+    for gx in range(50, LEVER_LEN - 2, 4):   # the leather wrap of the grip
+        s += '<path d="M%d,-4.6 L%d,4.6" stroke="#6e1c16" stroke-width="1.2"/>' % (gx, gx + 2)
+    s += '<circle cx="%d" cy="0" r="6" fill="url(#brassG)" stroke="#5a3a0a" stroke-width="1.2"/>' % LEVER_LEN
     return '<g transform="translate(%d %d) rotate(%d)">%s</g>' % (x, y, a, s)
+
+def brake_free():
+    """Once the pin is out: the grip glints and an arrow chalked on the wall beside the lever shows the pull."""
+    gx, gy = lever_point(LEVER_LEN - 8)
+    s = '<circle cx="%.1f" cy="%.1f" r="22" fill="url(#torchGlow)"/>' % (gx, gy)
+    s += '<path d="M%.1f,%.1f l2,-6 l2,6 l6,2 l-6,2 l-2,6 l-2,-6 l-6,-2 Z" fill="#ffffff"/>' % (gx - 4, gy - 9)
+    (ax, ay), (bx, by) = lever_point(18, 13), lever_point(56, 13)
+    h1, h2 = lever_point(48, 6), lever_point(48, 20)
+    chalk = 'stroke="#efe6d0" stroke-width="2.6" stroke-linecap="round" stroke-linejoin="round" fill="none" opacity="0.85"'
+    s += '<path d="M%.1f,%.1f L%.1f,%.1f M%.1f,%.1f L%.1f,%.1f L%.1f,%.1f" %s/>' % (ax, ay, bx, by, h1[0], h1[1], bx, by, h2[0], h2[1], chalk)
+    return s
+
+def brake_hit(tx=0.0, ty=0.0, k=1.0):
+    """The whole lever and its wedge, in the room's coordinates or a close-up's (tx, ty, k)."""
+    corners = (lever_point(-18, -14), lever_point(LEVER_LEN + 10, -14), lever_point(LEVER_LEN + 10, 20), lever_point(-18, 20))
+    return "M" + " L".join("%.1f,%.1f" % (cx * k + tx, cy * k + ty) for cx, cy in corners) + " Z"
 
 KNIFE_AT = (509, 236, -45)  # where the knife is stuck in the big wheel's rim (the blade in the wood), and its angle
 KNIFE_K = 0.6
@@ -765,11 +820,12 @@ def scene_right_room():
     right_room_base(p)
     p.add(node("water", cistern(), hit=rect_d(24, 140, 122, 160)))
     p.add(node("mechanism", winch_wheel(), hit=rect_d(160, 148, 104, 152)))
-    p.add(state("_handles", place(handles(on_shaft=True), MECH[0], MECH[1], MECH[2] * 0.84 / 60, -25)))
+    p.add(state("_handles", place(handles(on_shaft=True), MECH[0], MECH[1], MECH[2] * 0.84 / 60, HANDLES_ON_SHAFT)))
     p.add(node("wheels", cogwheels(), hit="M470,120 H672 V300 H470 Z"))
     p.add(state("_knife", stuck_knife(), shown=True))
-    p.add(state("_brake", brake_chock(), shown=True))
+    p.add(state("_brake", brake_lever(), shown=True))
     p.add(state("_chockPin", chock_pin(), shown=True))
+    p.add(state("_brakeFree", brake_free()))
     # the portcullis wound up into the wall: the door shows whole behind it
     x0, x1, sp, fl = ARCH
     up = p.clip("gridUp", arch_d(x0, x1, sp, fl))
@@ -795,7 +851,7 @@ def scene_right_room_mechanism():
     p.add(place(chain_line(mx - 10, 34, mx - 10, my - 14, 2.6) + chain_line(PIN_PULLEYS[0] - 6, 12, PIN_PULLEYS[0] - 6, my - 14, 2.0),
                 345 - mx * k, 205 - my * k, k))
     p.add(node("placeHands", body, hit=circle_d(345, 205, mr * k + 24)))
-    p.add(state("_handsPlaced", place(handles(on_shaft=True), 345, 205, mr * k * 0.84 / 60, -25)))
+    p.add(state("_handsPlaced", place(handles(on_shaft=True), 345, 205, mr * k * 0.84 / 60, HANDLES_ON_SHAFT)))
     p.add(vignette())
     p.write("scenes/SceneRightRoomMechanism", "the winch close up: an oak wheel, the chain drum, a square iron shaft with the painted outline of a pair of handles round it")
 
@@ -817,10 +873,11 @@ def scene_right_room_wheels():
     p.add(place(rope_line(bx - 16, by, bx - 16, 30, 2.6), tx, ty, k))
     p.add(place(cogwheels(), tx, ty, k))
     p.add(node("knife", place(stuck_knife(), tx, ty, k), hit=knife_hit(tx, ty, k)))
-    p.add(node("brake", place(brake_chock(), tx, ty, k), hit=circle_d(BRAKE_AT[0] * k + tx + 12, BRAKE_AT[1] * k + ty + 10, 52)))
+    p.add(node("brake", place(brake_lever(), tx, ty, k), hit=brake_hit(tx, ty, k)))
     p.add(state("_chockPin", place(chock_pin(), tx, ty, k), shown=True))
+    p.add(state("_brakeFree", place(brake_free(), tx, ty, k)))
     p.add(vignette())
-    p.write("scenes/SceneRightRoomWheels", "the cogwheels close up: the door rope on the big wheel's drum, a wooden chock jammed between the cogs, a knife stuck in the rim")
+    p.write("scenes/SceneRightRoomWheels", "the cogwheels close up: the door rope on the big wheel's drum, a brake lever wedged between the cogs and pinned, a knife stuck in the rim")
 
 
 # --- items (70 x 70, centred, with a margin) -------------------------------------------------------------

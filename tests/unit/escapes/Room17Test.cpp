@@ -6,11 +6,16 @@
 #include "LevelTestSupport.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include <cairo.h>
+
 #include "art/ArtLibrary.h"
 #include "levels/Room17.h"
+#include "runtime/Renderer.h"
 
 using leveltest::LevelTest;
 using leveltest::Ref;
@@ -28,6 +33,18 @@ const std::string SELECT = "shared/sounds/SoundSelect";
 const std::string PICK_UP = "shared/sounds/SoundPickUpItem";
 const std::string COMBINE = "shared/sounds/SoundItemCombination";
 const double DELAY = Room17::OPENING_DELAY_MS;
+
+// One pixel of a rendered stage, as 0xRRGGBB (the room's pixels are opaque).
+uint32_t pixelAt(cairo_surface_t* surface, int x, int y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(surface) +
+                                                       std::size_t(y) * cairo_image_surface_get_stride(surface));
+    return row[x] & 0xffffff;
+}
+int colourDistance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16}) d = std::max(d, std::abs(int((a >> shift) & 255) - int((b >> shift) & 255)));
+    return d;
+}
 
 // How far the room has been played; each stage ends where its last step leaves the player.
 enum class Stage {
@@ -170,7 +187,8 @@ TEST_F(Room17Test, StartsInTheMillCellarWithEverythingShut) {
         {"SceneRightRoom", "_gatesOpen", false},       {"SceneRightRoom", "_handles", false},
         {"SceneRightRoom", "_knife", true},            {"SceneRightRoom", "_brake", true},
         {"SceneRightRoom", "_chockPin", true},         {"SceneRightRoomMechanism", "_handsPlaced", false},
-        {"SceneRightRoomWheels", "_chockPin", true},
+        {"SceneRightRoomWheels", "_chockPin", true},    {"SceneRightRoom", "_brakeFree", false},
+        {"SceneRightRoomWheels", "_brakeFree", false},
     };
     for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
     const std::pair<const char*, const char*> inert[] = {{"SceneLeftRoom", "handles"},
@@ -307,6 +325,56 @@ TEST_F(Room17Test, TheHalvesMakeThePickAndThePickBreaksTheRocks) {
     EXPECT_TRUE(room->brokenInvariants().empty());
 }
 
+// Let down, the bucket hangs on a long rope from the pulley: the knife works
+// on the rope anywhere along it, not only at the knot.
+TEST_F(Room17Test, TheKnifeCutsTheRopeAnywhereAlongIt) {
+    const double ropeX = 367;  // the bucket's strand, in the close-up (the room area's origin is the stage's)
+    for (double y : {80.0, 120.0, 160.0, 200.0, 236.0}) {
+        SCOPED_TRACE("rope at y " + std::to_string(y));
+        restart();
+        playTo(Stage::RocksBroken);
+        visit("SceneLeftRoomBucket");
+        select("ItemKnife");
+        const runtime::Point onRope = scene("SceneLeftRoomBucket")->localToGlobal(runtime::Point{ropeX, y});
+        runtime::DisplayNode* hit = stage->pick(onRope);
+        ASSERT_TRUE(hit && part("SceneLeftRoomBucket", "cut")->isAncestorOf(hit));
+        stage->clickAt(onRope);
+        EXPECT_FALSE(held("ItemKnife"));
+        EXPECT_EQ(heardBesidesTheInventory(), std::vector<std::string>{SWORD_INSERT});
+    }
+}
+
+// Hauled down, the close-up paints its whole wall again without the high
+// bucket: a patch over only where it hung (x 315 to 419) showed its edges as a
+// thin frame in a window of a size that scales the stage by a fraction. A seam
+// is a pixel on the patch's edge unlike the wall both sides of it.
+TEST_F(Room17Test, TheHauledDownBucketLeavesNoFrameOnTheWall) {
+    playTo(Stage::RocksBroken);
+    visit("SceneLeftRoomBucket");
+    stage->setScaleMode("showAll");
+    for (int width : {1000, 1366}) {
+        const int height = width * 405 / 800;
+        const double k = width / 800.0;
+        runtime::Renderer renderer;
+        renderer.render(*stage, width, height);
+        cairo_surface_t* surface = renderer.surface();
+        cairo_surface_flush(surface);
+        for (double edge : {315.0, 419.0}) {
+            int seamRows = 0;
+            const int xe = int(edge * k);
+            for (int y = int(80 * k); y < int(200 * k); ++y)
+                for (int x = xe - 1; x <= xe + 1; ++x) {
+                    const uint32_t p = pixelAt(surface, x, y);
+                    if (colourDistance(p, pixelAt(surface, x - 3, y)) > 3 && colourDistance(p, pixelAt(surface, x + 3, y)) > 3) {
+                        ++seamRows;
+                        break;
+                    }
+                }
+            EXPECT_EQ(seamRows, 0) << "window " << width << " wide, edge at x " << edge;
+        }
+    }
+}
+
 // The items that follow a sound come when it has ended, at once without sound.
 TEST_F(Room17Test, TheBucketComesFreeAndFullWhenTheSoundHasEnded) {
     for (bool soundsOn : {true, false}) {
@@ -383,6 +451,8 @@ TEST_F(Room17Test, TheWinchReturnsToTheGateRoomAndOpensTheGatesLater) {
         EXPECT_TRUE(part("SceneRightRoomWheels", "brake")->mouseEnabled());
         EXPECT_FALSE(part("SceneRightRoomWheels", "_chockPin")->visible()) << "the winch draws the chock's pin";
         EXPECT_FALSE(part("SceneRightRoom", "_chockPin")->visible());
+        for (const char* view : {"SceneRightRoom", "SceneRightRoomWheels"})
+            EXPECT_TRUE(part(view, "_brakeFree")->visible()) << view << ": the freed lever shows it is to be pulled";
         if (soundsOn) {
             EXPECT_EQ(heardBesidesTheInventory(), std::vector<std::string>{WOOD_PLACE});
             timers.advanceBy(50);
@@ -403,6 +473,32 @@ TEST_F(Room17Test, TheWinchReturnsToTheGateRoomAndOpensTheGatesLater) {
         EXPECT_TRUE(room->brokenInvariants().empty());
     }
     escapes::SoundManager::setSoundsEnabled(true);
+}
+
+// The painted outline of the handles on the winch lies where the handles stop
+// on the shaft, a little inside them: put on, they hide it. The outline's
+// cream (#efe6d0, three quarters opaque on the oak) is counted on the winch.
+TEST_F(Room17Test, ThePlacedHandlesCoverTheirPaintedOutline) {
+    playTo(Stage::HandlesHeld);
+    visit("SceneRightRoomMechanism");
+    auto creamOnTheWinch = [this] {
+        runtime::Renderer renderer;
+        renderer.render(*stage, 800, 405);
+        cairo_surface_t* surface = renderer.surface();
+        cairo_surface_flush(surface);
+        const runtime::Rect winch = part("SceneRightRoomMechanism", "placeHands")->drawnStageBounds();
+        int cream = 0;
+        for (int y = std::max(0, int(winch.y)); y < std::min(405, int(winch.y + winch.h)); ++y)
+            for (int x = std::max(0, int(winch.x)); x < std::min(690, int(winch.x + winch.w)); ++x) {
+                const uint32_t p = pixelAt(surface, x, y);
+                const int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                cream += r > 200 && g > 185 && b > 150 && b < r - 12;
+            }
+        return cream;
+    };
+    ASSERT_GT(creamOnTheWinch(), 500) << "the outline shows while the shaft is bare";
+    use("ItemHandles", "SceneRightRoomMechanism", "placeHands");
+    EXPECT_EQ(creamOnTheWinch(), 0);
 }
 
 // The brake, once the handles are on: any selection, one pull, the wheels'
@@ -426,6 +522,8 @@ TEST_F(Room17Test, TheBrakeFreesTheExitAfterTheReturn) {
             }
             EXPECT_FALSE(part("SceneRightRoomWheels", "brake")->visible());
             EXPECT_FALSE(part("SceneRightRoom", "_brake")->visible());
+            for (const char* view : {"SceneRightRoom", "SceneRightRoomWheels"})
+                EXPECT_FALSE(part(view, "_brakeFree")->visible()) << view << ": the cue goes with the lever";
             EXPECT_FALSE(part("SceneRightRoom", "wheels")->mouseEnabled());
             if (soundsOn) {
                 EXPECT_EQ(soundsStarted(), std::vector<std::string>{WOOD_LEVER});
