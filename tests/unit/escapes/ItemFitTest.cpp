@@ -2,6 +2,7 @@
 // brass rim with a margin, and big enough to read. The inventory centres what an
 // item draws at (55, 40.5) of its slot, so a picture too wide or too tall for the
 // rim runs over it whatever its own origin is.
+#include <algorithm>
 #include <filesystem>
 #include <iomanip>
 #include <map>

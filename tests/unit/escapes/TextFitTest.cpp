@@ -15,7 +15,9 @@
 // drawn before the clip, then its own content). Only a surface carries: a shape
 // painted nearly opaque; click areas, glows, tints and shadows do not.
 #include <filesystem>
+#include <algorithm>
 #include <iomanip>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
