@@ -915,17 +915,21 @@ def poster_zoom():
     p.add(poster())
     p.write("scenes/ScenePosterZoom", "the poster: the tree with its seven twigs drawn as they must point", POSTER_W, POSTER_H)
 
+def fit(body, s):
+    """An item drawing shrunk about the centre of its 70 x 70 box, to sit inside the inventory slot's rim."""
+    return '<g transform="translate(35 35) scale(%s) translate(-35 -35)">%s</g>' % (s, body)
+
 def items():
     def item(name, body, comment):
         p = Picture()
         p.add(body)
         p.write("items/" + name, "item: " + comment, 70, 70)
     item("ItemRock", rock_shape(35, 34, 0.36), "the sharp rock")
-    item("ItemSulfur", sulfur_pieces(35, 42, 0.42), "broken pieces of sulfur")
-    item("ItemWood", '<g transform="translate(6 62) rotate(-50) scale(0.3)"><rect x="0" y="-7" width="190" height="14" rx="6" fill="url(#woodStick)" stroke="#2e1a0b" stroke-width="4"/></g>'
-         + glow(50, 22, 22) + flame(50, 30, 22, 32), "a burning branch")
+    item("ItemSulfur", fit(sulfur_pieces(35, 42, 0.42), 0.94), "broken pieces of sulfur")
+    item("ItemWood", fit('<g transform="translate(6 62) rotate(-50) scale(0.3)"><rect x="0" y="-7" width="190" height="14" rx="6" fill="url(#woodStick)" stroke="#2e1a0b" stroke-width="4"/></g>'
+         + glow(50, 22, 22) + flame(50, 30, 22, 32), 0.9), "a burning branch")
     item("ItemWater", flask(35, 64, 0.4), "the flask of water")
-    item("ItemAcid", acid_flask(35, 64, 0.4), "the flask of acid, yellow-green and bubbling")
+    item("ItemAcid", fit(acid_flask(35, 64, 0.4), 0.89), "the flask of acid, yellow-green and bubbling")
     item("ItemShovetTop", '<g transform="translate(13 57) rotate(-45) scale(0.16 0.3)">%s</g>' % shovel_handle(), "the wooden handle of the shovel")
     item("ItemShovelBottom", '<g transform="translate(10 56) rotate(-40) scale(0.2)">%s</g>' % shovel_blade(), "the iron blade of the shovel")
     item("ItemShovel", '<g transform="translate(8 62) rotate(-45) scale(0.124 0.2)">%s</g>' % shovel_whole(), "the whole shovel")

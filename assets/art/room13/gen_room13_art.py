@@ -545,10 +545,14 @@ def scene_puzzle():
 
 
 # ---------------------------------------------------------------- items and the paper's zoom view (plain palette)
+def fit(body, s):
+    """An item drawing shrunk about the centre of its 70 x 70 box, to sit inside the inventory slot's rim."""
+    return '<g transform="translate(35 35) scale(%s) translate(-35 -35)">%s</g>' % (s, body)
+
 def items():
     it = lambda n, body, c: svg("items/" + n, body, 70, 70, c)
     it("ItemStaff", staff_lying(10, 60, 60, 12, 4.5), "item: the wizard's staff with its brass claw")
-    it("ItemDiamond", diamond(35, 31, 18, 1.7), "item: the diamond from the wall niche")
+    it("ItemDiamond", fit(diamond(35, 31, 18, 1.7), 0.96), "item: the diamond from the wall niche")
     it("ItemGround", earth_bowl(35, 36, 26), "item: a wooden bowl heaped with earth")
     it("ItemFireBook", book_cover(14, 8, 44, 56, "bookRed", flame_mark), "item: the red fire book")
     it("ItemWaterBook", book_cover(14, 8, 44, 56, "bookBlue", drop_mark), "item: the blue water book")

@@ -668,11 +668,16 @@ def scene_planets():
     b.append(vignette())
     svg("scenes/ScenePlanets", "\n".join(b), comment="the planet wall: eighteen planets in three rows of six, a lid with three lamps over a round hollow")
 
+def fit(body, s):
+    """An item drawing shrunk about the centre of its 70 x 70 box, to sit inside the inventory slot's rim."""
+    return '<g transform="translate(35 35) scale(%s) translate(-35 -35)">%s</g>' % (s, body)
+
 # --- items ----------------------------------------------------------------------------------
 def items():
     # an invisible frame of the whole 70 x 70 box: the inventory centres an item by what it spans,
     # so a half moon drawn in its half of the box would sit off-centre in its slot without it
-    it = lambda n, body, c: svg("items/" + n, hit_rect(0, 0, 70, 70) + body, 70, 70, c)
+    # (frame and drawing shrunk together, so the item still fits the slot's rim)
+    it = lambda n, body, c: svg("items/" + n, fit(hit_rect(0, 0, 70, 70) + body, 0.84), 70, 70, c)
     it("ItemRock", rock_drawing(35, 35, 27), "item: a heavy rock with a sharp edge")
     it("ItemLHalfMoon", moon_piece("left", 49, 35, 28), "item: the left half of a silver moon")
     it("ItemRhalfMoon", moon_piece("right", 21, 35, 28), "item: the right half of a silver moon")

@@ -92,6 +92,10 @@ def place(body, tx, ty, sx, sy=None):
     """body drawn around its origin, put at (tx, ty) at scale sx (and sy)."""
     return '<g transform="translate(%.2f %.2f) scale(%.4f %.4f)">%s</g>' % (tx, ty, sx, sx if sy is None else sy, body)
 
+def fit(body, s):
+    """An item drawing shrunk about the centre of its 70 x 70 box, to sit inside the inventory slot's rim."""
+    return '<g transform="translate(35 35) scale(%s) translate(-35 -35)">%s</g>' % (s, body)
+
 def rect_d(x, y, w, h):
     return "M%s,%s h%s v%s h%s Z" % (x, y, w, h, -w)
 
@@ -808,8 +812,8 @@ def items():
         p = Picture()
         # The whole 70 x 70 box: the strip centres an item by its bounds, so
         # each is drawn centred in the box and the box gives the bounds.
-        p.add(hit_d(rect_d(0, 0, 70, 70)))
-        p.add(body)
+        # Box and drawing shrunk together, so the item fits the slot's rim.
+        p.add(fit(hit_d(rect_d(0, 0, 70, 70)) + body, 0.84))
         p.write("items/" + name, "item: " + comment, 70, 70)
     item("ItemSword", '<g transform="translate(13 56) rotate(-45) scale(0.24 0.36)">%s</g>' % place(sword_shape(), 34, 0, 1), "the sword")
     item("ItemSpear", '<g transform="translate(14 58) rotate(45) scale(0.2)">%s</g>' % spear_shape(300, 20, 30, 80), "the spear")

@@ -179,10 +179,14 @@ def lines(x, y, texts, size=14):
 def pages(name, left, right, comment):
     svg("items/" + name, '<rect x="0" y="0" width="460" height="300" rx="8" fill="#3a2414"/><path d="M20 20 h205 v260 h-205z" fill="url(#paperG)" stroke="#8a6a3a"/>'
         '<path d="M235 20 h205 v260 h-205z" fill="url(#paperG)" stroke="#8a6a3a"/><rect x="226" y="16" width="8" height="268" fill="#5a3a1c"/>' + left + right, 460, 300, comment)
+def fit(body, s):
+    """An item drawing shrunk about the centre of its 70 x 70 box, to sit inside the inventory slot's rim."""
+    return '<g transform="translate(35 35) scale(%s) translate(-35 -35)">%s</g>' % (s, body)
+
 def items():
     it = lambda n, body, c: svg("items/" + n, body, 70, 70, c)
     it("ItemBall", ball(35, 33, 24), "item: the glass ball")
-    it("ItemBallStars", '<circle cx="35" cy="35" r="34" fill="url(#starGlow)"/>' + ball(35, 33, 24, "ballStarG") + star(35, 33, 9, fill="#fff8d0"), "item: the ball filled with starlight")
+    it("ItemBallStars", fit('<circle cx="35" cy="35" r="34" fill="url(#starGlow)"/>' + ball(35, 33, 24, "ballStarG") + star(35, 33, 9, fill="#fff8d0"), 0.86), "item: the ball filled with starlight")
     it("ItemKey", key_drawing(14, 35, 0.95), "item: the brass key from the box")
     it("ItemDisk", disk_drawing(35, 35, 28), "item: the stone disk with the star")
     it("ItemBook2", book(20, 6, 30, 58, "bookBlue", "II"), "item: the blue book")

@@ -748,11 +748,12 @@ TEST_F(Room16Test, EachItemFillsItsBoxSoTheStripCentresIt) {
                              "ItemFishing", "ItemFishingWorm", "ItemFish", "ItemKey", "ItemGoblet",
                              "ItemWaterGoblet"}) {
         SCOPED_TRACE(item);
+        // The box is the 70 x 70 square shrunk about its centre to sit inside the slot's rim.
         runtime::Rect r = art::ArtLibrary::create(std::string("room16/items/") + item)->localBounds();
-        EXPECT_NEAR(r.x, 0, 0.01);
-        EXPECT_NEAR(r.y, 0, 0.01);
-        EXPECT_NEAR(r.w, 70, 0.01);
-        EXPECT_NEAR(r.h, 70, 0.01);
+        EXPECT_NEAR(r.x + r.w / 2, 35, 0.01);
+        EXPECT_NEAR(r.y + r.h / 2, 35, 0.01);
+        EXPECT_NEAR(r.w, 70 * 0.84, 0.01);
+        EXPECT_NEAR(r.h, 70 * 0.84, 0.01);
     }
 }
 
