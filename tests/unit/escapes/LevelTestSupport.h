@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "art/ArtLibrary.h"
 #include "escapes/ModalManager.h"
 #include "runtime/Clip.h"
 
@@ -97,6 +98,12 @@ protected:
         clickItem(itemClass);
         ASSERT_EQ(room->inventory().selectedItem(), held(itemClass));
     }
+    // An item of the room that the player does not otherwise hold at that
+    // moment, put into the inventory (to show that a spot ignores it).
+    void holdStray(const std::string& itemClass) {
+        room->inventory().addItem(
+            art::ArtLibrary::create("room" + std::to_string(room->level()) + "/items/" + itemClass));
+    }
     std::string activeScene() const {
         return room->activeScene() ? room->activeScene()->shortClassName() : std::string();
     }
@@ -130,6 +137,23 @@ protected:
         s.lines.push_back("scene " + activeScene());
         s.lines.push_back("layers " + std::to_string(escapes::ModalManager::layerCount()));
         return s;
+    }
+
+    // A click on the spot of the scene with the item selected ("" for none)
+    // changes nothing the player can see and starts no sound, also once
+    // `waitMs` have passed. The item is put in the inventory if not held.
+    void expectIgnored(const std::string& item, const std::string& sceneClass, const std::string& spot,
+                       double waitMs) {
+        if (!item.empty() && !held(item)) holdStray(item);
+        room->setActiveScene(scene(sceneClass));
+        if (!item.empty()) select(item);
+        soundsStarted();
+        const Snapshot before = snapshot();
+        press(part(sceneClass, spot));
+        timers.advanceBy(waitMs);
+        EXPECT_EQ(snapshot(), before);
+        const std::vector<std::string> heard = soundsStarted();
+        EXPECT_TRUE(heard.empty()) << heard.front();
     }
 
     // After the room is dropped: nothing it made is left alive (no handler,

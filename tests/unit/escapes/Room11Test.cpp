@@ -11,7 +11,6 @@
 
 #include <cairo.h>
 
-#include "art/ArtLibrary.h"
 #include "levels/Room11.h"
 #include "runtime/Renderer.h"
 
@@ -143,11 +142,6 @@ protected:
         }
         soundsStarted();
     }
-    // An item of the room that the player does not otherwise hold at that
-    // moment, put into the inventory (to show that a spot ignores it).
-    void holdStray(const std::string& itemClass) {
-        room->inventory().addItem(art::ArtLibrary::create("room11/items/" + itemClass));
-    }
 };
 
 TEST_F(Room11Test, StartsInTheCellarWithEverythingShut) {
@@ -258,16 +252,7 @@ TEST_F(Room11Test, SpotsIgnoreAWrongItemOrNone) {
         SCOPED_TRACE(std::string(c.scene) + "/" + c.spot + " with " + (*c.item ? c.item : "nothing") + " selected");
         restart();
         playTo(c.stage);
-        if (*c.item && !held(c.item)) holdStray(c.item);
-        room->setActiveScene(scene(c.scene));
-        if (*c.item) select(c.item);
-        soundsStarted();
-        auto before = snapshot();
-        press(part(c.scene, c.spot));
-        timers.advanceBy(1000);
-        EXPECT_EQ(snapshot(), before);
-        auto heard = soundsStarted();
-        EXPECT_TRUE(heard.empty()) << heard.front();
+        expectIgnored(c.item, c.scene, c.spot, 1000);
     }
 }
 

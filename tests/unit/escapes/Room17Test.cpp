@@ -13,7 +13,6 @@
 
 #include <cairo.h>
 
-#include "art/ArtLibrary.h"
 #include "levels/Room17.h"
 #include "runtime/Renderer.h"
 
@@ -135,11 +134,6 @@ protected:
         }
         soundsStarted();
     }
-    // An item of the room that the player does not otherwise hold at that
-    // moment, put into the inventory (to show that a spot ignores it).
-    void holdStray(const std::string& itemClass) {
-        room->inventory().addItem(art::ArtLibrary::create("room17/items/" + itemClass));
-    }
     // Until the sound playing has ended and the room has turned back to the gate room.
     void waitForTheGateRoom() {
         for (int ms = 0; ms < 5000 && activeScene() != "SceneRightRoom"; ++ms) timers.advanceBy(1);
@@ -246,16 +240,7 @@ TEST_F(Room17Test, SpotsIgnoreAWrongItemOrNone) {
         SCOPED_TRACE(std::string(c.scene) + "/" + c.spot + " with " + (*c.item ? c.item : "nothing") + " selected");
         restart();
         playTo(c.stage);
-        if (*c.item && !held(c.item)) holdStray(c.item);
-        room->setActiveScene(scene(c.scene));
-        if (*c.item) select(c.item);
-        soundsStarted();
-        auto before = snapshot();
-        press(part(c.scene, c.spot));
-        timers.advanceBy(2000);
-        EXPECT_EQ(snapshot(), before);
-        auto heard = soundsStarted();
-        EXPECT_TRUE(heard.empty()) << heard.front();
+        expectIgnored(c.item, c.scene, c.spot, 2000);
     }
 }
 
