@@ -1,5 +1,5 @@
 # Builds the whole-game scenarios, tests/scenarios/game/whole-game-<target>.scn, from the
-# rooms' own solutions (tests/scenarios/roomN/solve-sounds-on.scn), so the game played from
+# levels' walkthroughs (assets/walkthroughs/roomN.scn), so the game played from
 # the title screen to the finish screen always follows the levels as they are solved now.
 #
 #   cmake -DGLIM_SOURCE_DIR=. -P tools/make_game_scenario.cmake              writes them
@@ -38,12 +38,12 @@ set(STORE_PAGE_amazonPremium "https://www.amazon.com/gp/mas/dl/android?p=")
 
 # The solution of level `level`, as played inside the whole game, into `out`.
 function(level_steps level target out)
-  set(file "${GLIM_SOURCE_DIR}/tests/scenarios/room${level}/solve-sounds-on.scn")
+  set(file "${GLIM_SOURCE_DIR}/assets/walkthroughs/room${level}.scn")
   if(NOT EXISTS "${file}")
     message(FATAL_ERROR "make_game_scenario: ${file} is missing")
   endif()
   file(STRINGS "${file}" lines)
-  set(text "\n# ---- Level ${level}: tests/scenarios/room${level}/solve-sounds-on.scn\n")
+  set(text "\n# ---- Level ${level}: assets/walkthroughs/room${level}.scn\n")
   foreach(line IN LISTS lines)
     if(line MATCHES "^(sounds |music |start |shot |expect room-(not-)?finished)")
       continue()
