@@ -27,6 +27,10 @@ std::filesystem::path Paths::installDir() {
     return GLIM_ASSET_DIR;
 }
 
+std::filesystem::path Paths::walkthroughFile(int level) {
+    return std::filesystem::path("walkthroughs") / ("room" + std::to_string(level) + ".scn");
+}
+
 std::filesystem::path Paths::homeDir() {
     if (auto home = env("HOME")) return *home;
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;

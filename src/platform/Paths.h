@@ -17,6 +17,9 @@ public:
     static constexpr const char* APP_DIR_NAME = "glimwarden";
 
     static std::filesystem::path installDir();
+    // A level's walkthrough (its solution, captioned for players) among the shipped assets,
+    // relative to the install directory: walkthroughs/roomN.scn.
+    static std::filesystem::path walkthroughFile(int level);
     // The private storage directory; `override` (from the command line) wins
     // when it is not empty. The directory is not created here.
     static std::filesystem::path storageDir(const std::filesystem::path& override = {});

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -72,6 +73,19 @@ TEST(Paths, InstallDirCanBeMovedByTheEnvironment) {
     }
     EnvVar assets("GLIMWARDEN_ASSET_DIR", std::nullopt);
     EXPECT_TRUE(std::filesystem::is_directory(Paths::installDir() / "art")) << Paths::installDir();
+}
+
+// The replay in the game loads each level's walkthrough from the assets it was installed with.
+TEST(Paths, EveryLevelsWalkthroughIsShippedWithTheAssets) {
+    constexpr int LEVELS = 18;
+    EnvVar assets("GLIMWARDEN_ASSET_DIR", std::nullopt);
+    for (int level = 1; level <= LEVELS; ++level) {
+        std::filesystem::path file = Paths::installDir() / Paths::walkthroughFile(level);
+        std::ifstream in(file);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, "start level " + std::to_string(level)) << file;
+    }
 }
 
 TEST(Paths, EnsureDirectoryCreatesParentsAndReportsFailure) {
