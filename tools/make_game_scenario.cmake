@@ -142,6 +142,6 @@ foreach(target IN LISTS TARGETS)
 endforeach()
 if(stale)
   list(JOIN stale "\n  " names)
-  message(FATAL_ERROR "make_game_scenario: out of step with the rooms' solutions:\n  ${names}\n"
+  message(FATAL_ERROR "make_game_scenario: out of step with the walkthroughs:\n  ${names}\n"
                       "run: cmake -DGLIM_SOURCE_DIR=. -P tools/make_game_scenario.cmake")
 endif()
