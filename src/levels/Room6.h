@@ -56,6 +56,10 @@ private:
     Ref _doorOpen;
     Ref _mainWall;
     Ref _mainBricks;
+    Ref _mainBricksDug;
+    Ref _mainHammerStick;
+    Ref _mainBarrelLid;
+    std::vector<Ref> _mainArrowsInTargets;
     // Wall of targets.
     ClipRef _wall;
     std::vector<Ref> _targets;
