@@ -38,10 +38,13 @@ Room6::Room6() : LevelRoom(6) {
     _bow = onClick(part(_sceneMain, "bow"), [this] { onBowClick(); });
     _mainWall = part(_sceneMain, "_wall");
     _mainBricks = part(_sceneMain, "_bricks");
-    // The room view follows the close views: the dug-out hollow, the lid, the stuck arrows.
+    // The room view follows the close views: the dug-out hollow, the lid, the plaster, the stuck arrows.
     _mainBricksDug = hiddenPart(_sceneMain, "_bricksDug");
     _mainHammerStick = hiddenPart(_sceneMain, "_bricksStick");
     _mainBarrelLid = part(_sceneMain, "_barrelLid");
+    _mainWallCracked = hiddenPart(_mainWall, "_wallCracked");
+    _mainWallHoled = hiddenPart(_mainWall, "_wallHoled");
+    _mainWallRubble = hiddenPart(_sceneMain, "_wallRubble");
     _mainArrowsInTargets = numberedParts(_sceneMain, "_hit", TARGET_COUNT);
     for (const Ref& arrow : _mainArrowsInTargets) hidden(arrow);
 
@@ -114,9 +117,13 @@ void Room6::onWallClick() {
     if (!isSelected(_itemHammerAll)) return;
     play(SOUND_WALL_SMASH);
     _wall->nextFrame();
+    // The room view's plaster cracks and breaks with the close view's.
+    _mainWallCracked->setVisible(_wall->currentFrameLabel() == "cracked");
+    _mainWallHoled->setVisible(_wall->currentFrameLabel() == "holed");
     if (_wall->currentFrame() != _wall->totalFrames()) return;
     _wall->setMouseEnabled(false);
     _mainWall->setVisible(false);
+    _mainWallRubble->setVisible(true);
     inventory().removeItem(_itemHammerAll);
     for (int i = 0; i < TARGET_COUNT; ++i) {
         onClick(_targets[i], [this, i] { onTargetClick(i); });

@@ -59,6 +59,9 @@ private:
     Ref _mainBricksDug;
     Ref _mainHammerStick;
     Ref _mainBarrelLid;
+    Ref _mainWallCracked;
+    Ref _mainWallHoled;
+    Ref _mainWallRubble;
     std::vector<Ref> _mainArrowsInTargets;
     // Wall of targets.
     ClipRef _wall;
