@@ -39,6 +39,10 @@ Room7::Room7() : LevelRoom(7) {
     hiddenPart(_sceneMain, "_wineSpilled");
     // The room view's own pictures of what the close views change, hidden until their step.
     roomView({}, {"knife/_boardNoSaw", "_hearthLogs", "chair/_blanketOnFloor", "barrel/_legInBung", "_doorOpen"});
+    // Those shown until their step are looked up now too, so art that lacks one fails at once.
+    for (const char* shownAtStart : {"knife/_boardSaw", "picture/_nicheKnife", "picture/_nicheStone",
+                                     "chair/_blanketOnChair", "chair/_chairLegOn", "_woodByHearth", "_barByHearth"})
+        roomViewPart(shownAtStart);
 
     // The table: four plates and the slot they open.
     _plates = numberedClips(_sceneTable, "g", 4);
