@@ -38,6 +38,15 @@ Room6::Room6() : LevelRoom(6) {
     _bow = onClick(part(_sceneMain, "bow"), [this] { onBowClick(); });
     _mainWall = part(_sceneMain, "_wall");
     _mainBricks = part(_sceneMain, "_bricks");
+    // The room view follows the close views: the dug-out hollow, the lid, the plaster, the stuck arrows.
+    _mainBricksDug = hiddenPart(_sceneMain, "_bricksDug");
+    _mainHammerStick = hiddenPart(_sceneMain, "_bricksStick");
+    _mainBarrelLid = part(_sceneMain, "_barrelLid");
+    _mainWallCracked = hiddenPart(_mainWall, "_wallCracked");
+    _mainWallHoled = hiddenPart(_mainWall, "_wallHoled");
+    _mainWallRubble = hiddenPart(_sceneMain, "_wallRubble");
+    _mainArrowsInTargets = numberedParts(_sceneMain, "_hit", TARGET_COUNT);
+    for (const Ref& arrow : _mainArrowsInTargets) hidden(arrow);
 
     // Wall of targets: covered by plaster; the targets wait for the wall to fall.
     _wall = onClick(clip(_sceneWall, "wall"), [this] { onWallClick(); });
@@ -48,9 +57,9 @@ Room6::Room6() : LevelRoom(6) {
     for (const Ref& arrow : _arrowsInTargets) inert(hidden(arrow));
 
     // Swords and spears.
-    take(part(_sceneSwords, "sword"), _itemSword);
+    take(part(_sceneSwords, "sword"), _itemSword, {part(_sceneMain, "_sword")});
     take(part(_sceneSwords, "hammerHead"), _itemHammerHead, {part(_sceneMain, "_hammerHead")});
-    take(part(_sceneSpears, "spear"), _itemSpear);
+    take(part(_sceneSpears, "spear"), _itemSpear, {part(_sceneMain, "_spear")});
 
     // Bricks: dug away with the shovel, the hammer's stick beneath.
     _bricks = onClick(part(_sceneBricks, "bricks"), [this] { onBricksClick(); });
@@ -61,7 +70,7 @@ Room6::Room6() : LevelRoom(6) {
     take(part(_sceneBarrel, "shovel"), _itemShovel, {part(_sceneMain, "_shovel")});
     _barrelTop = onClick(part(_sceneBarrel, "barrelTop"), [this] { onBarrelTopClick(); });
     _arrows = inert(part(_sceneBarrel, "arrows"));
-    take(_arrows, _itemArrow);
+    take(_arrows, _itemArrow, {part(_sceneMain, "_arrows")});
 }
 
 Room6::~Room6() = default;
@@ -78,6 +87,7 @@ void Room6::onBowClick() {
 void Room6::onBarrelTopClick() {
     if (!useSelected(_itemSword)) return;
     _barrelTop->setVisible(false);
+    _mainBarrelLid->setVisible(false);
     _arrows->setMouseEnabled(true);
     play(SOUND_WOOD_BREAK);
 }
@@ -91,12 +101,15 @@ void Room6::onBricksClick() {
     _bricks->setMouseEnabled(false);
     _hammerStick->setMouseEnabled(true);
     _mainBricks->setVisible(false);
+    _mainBricksDug->setVisible(true);
+    _mainHammerStick->setVisible(true);
     inventory().removeItem(_itemShovel);
 }
 
 void Room6::onHammerStickClick() {
     _bricksClip->nextFrame();
     _hammerStick->setMouseEnabled(false);
+    _mainHammerStick->setVisible(false);
     inventory().addItem(_itemHammerStick);
 }
 
@@ -104,9 +117,13 @@ void Room6::onWallClick() {
     if (!isSelected(_itemHammerAll)) return;
     play(SOUND_WALL_SMASH);
     _wall->nextFrame();
+    // The room view's plaster cracks and breaks with the close view's.
+    _mainWallCracked->setVisible(_wall->currentFrameLabel() == "cracked");
+    _mainWallHoled->setVisible(_wall->currentFrameLabel() == "holed");
     if (_wall->currentFrame() != _wall->totalFrames()) return;
     _wall->setMouseEnabled(false);
     _mainWall->setVisible(false);
+    _mainWallRubble->setVisible(true);
     inventory().removeItem(_itemHammerAll);
     for (int i = 0; i < TARGET_COUNT; ++i) {
         onClick(_targets[i], [this, i] { onTargetClick(i); });
@@ -124,11 +141,13 @@ void Room6::onTargetClick(int index) {
     const Ref& arrow = _arrowsInTargets[index];
     if (arrow->visible()) {
         arrow->setVisible(false);
+        _mainArrowsInTargets[index]->setVisible(false);
         play(SOUND_PICK_UP);
         return;
     }
     if (!isSelected(_itemBowArrow)) return;
     arrow->setVisible(true);
+    _mainArrowsInTargets[index]->setVisible(true);
     if (!targetsAreRight()) {
         play(SOUND_ARROW);
         return;

@@ -56,6 +56,13 @@ private:
     Ref _doorOpen;
     Ref _mainWall;
     Ref _mainBricks;
+    Ref _mainBricksDug;
+    Ref _mainHammerStick;
+    Ref _mainBarrelLid;
+    Ref _mainWallCracked;
+    Ref _mainWallHoled;
+    Ref _mainWallRubble;
+    std::vector<Ref> _mainArrowsInTargets;
     // Wall of targets.
     ClipRef _wall;
     std::vector<Ref> _targets;

@@ -1,5 +1,7 @@
 #include "levels/Room7.h"
 
+#include <algorithm>
+
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 
@@ -35,6 +37,12 @@ Room7::Room7() : LevelRoom(7) {
     onClick(part(_sceneMain, "door"), [this] { onDoorClick(); });
     hiddenPart(_sceneMain, "_fireLit");
     hiddenPart(_sceneMain, "_wineSpilled");
+    // The room view's own pictures of what the close views change, hidden until their step.
+    roomView({}, {"knife/_boardNoSaw", "_hearthLogs", "chair/_blanketOnFloor", "barrel/_legInBung", "_doorOpen"});
+    // Those shown until their step are looked up now too, so art that lacks one fails at once.
+    for (const char* shownAtStart : {"knife/_boardSaw", "picture/_nicheKnife", "picture/_nicheStone",
+                                     "chair/_blanketOnChair", "chair/_chairLegOn", "_woodByHearth", "_barByHearth"})
+        roomViewPart(shownAtStart);
 
     // The table: four plates and the slot they open.
     _plates = numberedClips(_sceneTable, "g", 4);
@@ -56,6 +64,7 @@ Room7::Room7() : LevelRoom(7) {
     Actions::randomRotateChildren(puzzle, 1);
     puzzle->setChildrenMouseEnabled(true);
     puzzle->addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event& e) { onPictureClick(e); });
+    turnRoomViewPicture();
     ClipRef stone = onClick(clip(_scenePicture, "stoneAnimation"), [this] { onStoneClick(); });
     stone->gotoAndStop(1);
     hidden(stone);
@@ -64,6 +73,7 @@ Room7::Room7() : LevelRoom(7) {
         part(_scenePicture, "_knifePlaced")->setVisible(false);
         part(_scenePicture, "knife")->setMouseEnabled(false);
         part(_scenePicture, "chest")->setMouseEnabled(true);
+        roomView({}, {"picture/_nicheKnife"});
     });
     zoomOnClick(inert(part(_scenePicture, "chest")), _chestLockZoom);
 
@@ -82,11 +92,13 @@ Room7::Room7() : LevelRoom(7) {
         inventory().addItem(_itemWoods);
         part(_sceneFireplace, "woods")->setMouseEnabled(false);
         part(_sceneFireplace, "_woodsTaken")->setVisible(true);
+        roomView({}, {"_woodByHearth"});
     });
     onClick(part(_sceneFireplace, "bar"), [this] {
         inventory().addItem(_itemBar);
         part(_sceneFireplace, "bar")->setMouseEnabled(false);
         part(_sceneFireplace, "_barPlaced")->setVisible(false);
+        roomView({}, {"_barByHearth"});
     });
     onClick(part(_sceneFireplace, "fireplace"), [this] { onFireplaceClick(); });
 
@@ -96,6 +108,7 @@ Room7::Room7() : LevelRoom(7) {
         inventory().addItem(_itemSaw);
         part(_sceneSaw, "_noSaw")->setVisible(true);
         part(_sceneSaw, "saw")->setMouseEnabled(false);
+        roomView({"knife/_boardNoSaw"}, {"knife/_boardSaw"});
     });
 
     // The chair: its leg and the blanket.
@@ -105,6 +118,7 @@ Room7::Room7() : LevelRoom(7) {
     onClick(part(_sceneChair, "blanket"), [this] {
         part(_sceneChair, "_noBlanket")->setVisible(true);
         part(_sceneChair, "blanket")->setMouseEnabled(false);
+        roomView({"chair/_blanketOnFloor"}, {"chair/_blanketOnChair"});
         play(SOUND_PILLOW_MOVE);
     });
 
@@ -135,8 +149,31 @@ void Room7::stepOn(const ClipRef& clip) {
         clip->nextFrame();
 }
 
+void Room7::turnRoomViewPicture() {
+    Ref puzzle = part(_scenePicture, "picturePuzzle");
+    Ref copy = roomViewPart("picture/_picturePuzzle");
+    for (std::size_t i = 1; i < puzzle->children().size(); ++i)
+        part(copy, "_piece" + std::to_string(i))->setRotation(puzzle->childAt(i)->rotation());
+}
+
+Room7::Ref Room7::roomViewPart(const std::string& path) const {
+    Ref node = _sceneMain;
+    for (std::size_t from = 0, to = 0; from <= path.size(); from = to + 1) {
+        to = std::min(path.find('/', from), path.size());
+        node = part(node, path.substr(from, to - from));
+    }
+    return node;
+}
+
+void Room7::roomView(std::initializer_list<const char*> toShow, std::initializer_list<const char*> toHide) {
+    for (const char* path : toShow) roomViewPart(path)->setVisible(true);
+    for (const char* path : toHide) roomViewPart(path)->setVisible(false);
+}
+
 void Room7::onDoorClick() {
     if (!isSelected(_itemKey)) return;
+    // The door is seen open while it swings, before the room is left.
+    roomView({"_doorOpen"});
     // A second click while the door still swings starts no second finish.
     play(SOUND_DOORS_OPEN, [this] {
         if (!isFinished()) finishRoom();
@@ -151,12 +188,15 @@ void Room7::onPictureClick(runtime::Event& e) {
     while (node && node->parent() != puzzle.get()) node = node->parent();
     if (node && puzzle->childIndex(node) > 0) {
         node->setRotation(node->rotation() + 90);
+        turnRoomViewPicture();
         play(SOUND_BUTTON);
     }
     if (Actions::areChildrenRotated(puzzle, 1)) return;
     puzzle->setMouseEnabled(false);
     puzzle->setChildrenMouseEnabled(false);
     puzzle->setX(puzzle->x() + PICTURE_SLIDE);
+    Ref copy = roomViewPart("picture/_picturePuzzle");
+    copy->setX(copy->x() + PICTURE_SLIDE * copy->scaleX());
     part(_scenePicture, "stoneAnimation")->setVisible(true);
     play(SOUND_PAINTING_REMOVE);
 }
@@ -170,6 +210,7 @@ void Room7::onStoneClick() {
     inventory().removeItem(_itemBar);
     stone->setVisible(false);
     part(_scenePicture, "knife")->setMouseEnabled(true);
+    roomView({}, {"picture/_nicheStone"});
 }
 
 void Room7::onPlateClick(const ClipRef& plate) {
@@ -203,6 +244,7 @@ void Room7::onChairLegClick() {
     inventory().removeItem(_itemSaw);
     part(_sceneChair, "_noLeg")->setVisible(true);
     part(_sceneChair, "chairLeg")->setMouseEnabled(false);
+    roomView({}, {"chair/_chairLegOn"});
     play(SOUND_SAW);
 }
 
@@ -214,6 +256,7 @@ void Room7::onBarrelClick() {
         play(SOUND_LIQUID_POUR);
     } else if (useSelected(_itemChairLeg)) {
         open1->setVisible(true);
+        roomView({"barrel/_legInBung"});
         play(SOUND_WOOD_PLACE_SOFT);
     }
 }
@@ -223,6 +266,7 @@ void Room7::onFireplaceClick() {
     if (!woodsPlaced->visible()) {
         if (!useSelected(_itemWoods)) return;
         woodsPlaced->setVisible(true);
+        roomView({"_hearthLogs"});
         play(SOUND_WOOD_PLACE);
         return;
     }

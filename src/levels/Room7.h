@@ -4,6 +4,7 @@
 // a chair with a blanket, a book with a bulge, a table of four plates with a
 // hidden slot, a saw, and an oak door. The bar moves the stone, the knife frees
 // the chest, the chest holds the key to the door; the rest shows the clues.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,12 @@ private:
     void onBookBulgeClick();
     // Frame-stepping lock: last frame wraps to the first.
     static void stepOn(const ClipRef& clip);
+    // The room view's small copy of the picture turns its pieces as the close view's do.
+    void turnRoomViewPicture();
+    // A picture of the room view by its path of names below the scene, "chair/_blanketOnFloor".
+    Ref roomViewPart(const std::string& path) const;
+    // Shows and hides pictures of the room view so it tells what a close view changed.
+    void roomView(std::initializer_list<const char*> toShow, std::initializer_list<const char*> toHide = {});
 
     Ref _sceneMain;
     Ref _sceneTable;

@@ -76,6 +76,30 @@ TEST_F(Room7Test, AClickOnTheFrameTurnsNothingButSolvesAnUprightPicture) {
     EXPECT_TRUE(part("ScenePicture", "stoneAnimation")->visible());
 }
 
+// The room view's small picture shows the close view's pieces as they are dealt and as
+// they turn, piece by piece, and slides aside with it by the same share of its size.
+TEST_F(Room7Test, TheRoomViewPictureTurnsAndSlidesWithTheCloseView) {
+    Ref copy = part(part("SceneMain", "picture"), "_picturePuzzle");
+    auto expectSame = [&](const std::string& when) {
+        for (std::size_t i = 1; i < puzzle()->children().size(); ++i)
+            EXPECT_EQ(part(copy, "_piece" + std::to_string(i))->rotation(), puzzle()->childAt(i)->rotation())
+                << "piece " << i << " " << when;
+    };
+    expectSame("as dealt");
+    go("picture");
+    // One piece turned at a time, in an order that visits every piece and turns one twice.
+    for (std::size_t i : {2u, 1u, 4u, 2u, 3u}) {
+        if (!isClickable(puzzle())) break;
+        press(puzzle()->childAt(i));
+        expectSame("after turning piece " + std::to_string(i));
+    }
+    const double x = copy->x();
+    back();
+    solvePicture();
+    expectSame("solved");
+    EXPECT_DOUBLE_EQ(copy->x(), x + Room7::PICTURE_SLIDE * copy->scaleX());
+}
+
 // The stone steps only for the bar; anything else leaves it still and silent.
 TEST_F(Room7Test, TheStoneMovesOnlyForTheBar) {
     go("knife");
