@@ -35,6 +35,9 @@ Room2::Room2() : LevelRoom(2) {
     _mainCellDoorsOpened = hiddenPart(_sceneMain, "_cellDoorsOpened");
     _mainBayDoorsBroken = hiddenPart(_sceneMain, "_bayDoorsBroken");
     _mainManholeOpened = hiddenPart(_sceneMain, "_manholeOpened");
+    _mainDrawerOut = hiddenPart(_sceneMain, "_drawerOut");
+    _mainCellEmpty = hiddenPart(_sceneMain, "_cellEmpty");
+    _mainChestOpen = hiddenPart(_sceneMain, "_chestOpen");
 
     // Manhole: the exit lies under the cover and opens once the cover is moved.
     _holeCover = onClick(part(_sceneManhole, "holeCover"), [this] { onHoleCoverClick(); });
@@ -79,7 +82,7 @@ void Room2::onDrawerButtonClick(runtime::DisplayNode& button) {
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
     play(SOUND_BUTTON);
     if (!Puzzles::areSpecificSpritesVisible(_drawerButtons, BUTTON_COMBINATION, true)) return;
-    show({_drawerKey, _drawerOpened});
+    show({_drawerKey, _drawerOpened, _mainDrawerOut});
     play(SOUND_CHEST_OPEN);
     for (std::size_t i = 0; i < _drawerButtons.size(); ++i) {
         _drawerButtons[i]->removeEventListener(MouseEvent::CLICK, _drawerButtonHandlers[i]);
@@ -103,6 +106,7 @@ void Room2::onCellDoorsOpened() {
 void Room2::onChainsClick() {
     inventory().addItem(_itemChains);
     hide({_chains, _mainChainsPicture, _mainCellDoorsOpened});
+    show({_mainCellEmpty});
     _mainChains->setMouseEnabled(false);
 }
 
@@ -116,7 +120,7 @@ void Room2::onBayClick() {
 void Room2::onChestClick() {
     if (!useSelected(_itemSword)) return;
     _chest->setMouseEnabled(false);
-    show({_chestOpened, _hook});
+    show({_chestOpened, _hook, _mainChestOpen});
     play(SOUND_HIT_METAL);
 }
 

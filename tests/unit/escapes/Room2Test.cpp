@@ -335,6 +335,25 @@ TEST_F(Room2Test, TheHookInTheMovedCoverDoesNothing) {
     EXPECT_EQ(finishedCount, 0);
 }
 
+// The share of the node's drawn bounds where a click reaches it: a player
+// clicks anywhere on what they see as the thing, not only on its thin lines.
+TEST_F(Room2Test, TheHookInTheChestTakesAClickAnywhereOnItsPicture) {
+    playTo(Stage::SwordHeld);
+    go("chest");
+    select("ItemSword");
+    press(part("SceneChest", "chest"));
+    Ref hook = part("SceneChest", "hook");
+    runtime::Rect r = hook->drawnStageBounds();
+    int inside = 0, reached = 0;
+    for (double y = r.y + 1; y < r.y + r.h; y += 4)
+        for (double x = r.x + 1; x < r.x + r.w; x += 4) {
+            ++inside;
+            runtime::DisplayNode* hit = stage->pick(runtime::Point{x, y});
+            if (hit && hook->isAncestorOf(hit)) ++reached;
+        }
+    EXPECT_GT(reached, inside * 3 / 5) << reached << " of " << inside << " points reach the hook";
+}
+
 class Room2Solution : public Room2Test, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Room2Solution, FromTheDrawerDownTheManhole) {
