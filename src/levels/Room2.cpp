@@ -38,6 +38,7 @@ Room2::Room2() : LevelRoom(2) {
     _mainDrawerOut = hiddenPart(_sceneMain, "_drawerOut");
     _mainCellEmpty = hiddenPart(_sceneMain, "_cellEmpty");
     _mainChestOpen = hiddenPart(_sceneMain, "_chestOpen");
+    _mainSword = hiddenPart(_sceneMain, "_swordInBay");
 
     // Manhole: the exit lies under the cover and opens once the cover is moved.
     _holeCover = onClick(part(_sceneManhole, "holeCover"), [this] { onHoleCoverClick(); });
@@ -72,7 +73,8 @@ Room2::Room2() : LevelRoom(2) {
 
     // Bay: the doors hide the sword until the chains pull them apart.
     _bay = onClick(part(_sceneBay, "bay"), [this] { onBayClick(); });
-    _sword = takeWhenShown(_sceneBay, "sword", _itemSword);
+    _sword = hiddenPart(_sceneBay, "sword");
+    take(_sword, _itemSword, {_mainSword});
     _bayZoomBroken = hiddenPart(_sceneBay, "_bayZoomBroken");
 }
 
@@ -112,7 +114,7 @@ void Room2::onChainsClick() {
 
 void Room2::onBayClick() {
     if (!useSelected(_itemChains)) return;
-    show({_sword, _bayZoomBroken, _mainBayDoorsBroken});
+    show({_sword, _bayZoomBroken, _mainBayDoorsBroken, _mainSword});
     _bay->setVisible(false);
     play(SOUND_WOOD_BREAK);
 }
