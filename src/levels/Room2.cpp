@@ -37,7 +37,7 @@ Room2::Room2() : LevelRoom(2) {
     _mainManholeOpened = hiddenPart(_sceneMain, "_manholeOpened");
     _mainDrawerOut = hiddenPart(_sceneMain, "_drawerOut");
     _mainCellEmpty = hiddenPart(_sceneMain, "_cellEmpty");
-    _mainChestOpen = hiddenPart(_sceneMain, "_chestOpen");
+    _mainChestLidUp = hiddenPart(_sceneMain, "_chestLidUp");
     _mainSword = hiddenPart(_sceneMain, "_swordInBay");
 
     // Manhole: the exit lies under the cover and opens once the cover is moved.
@@ -122,7 +122,7 @@ void Room2::onBayClick() {
 void Room2::onChestClick() {
     if (!useSelected(_itemSword)) return;
     _chest->setMouseEnabled(false);
-    show({_chestOpened, _hook, _mainChestOpen});
+    show({_chestOpened, _hook, _mainChestLidUp});
     play(SOUND_HIT_METAL);
 }
 

@@ -59,7 +59,7 @@ private:
     // the sword in the broken bay until it is taken.
     Ref _mainDrawerOut;
     Ref _mainCellEmpty;
-    Ref _mainChestOpen;
+    Ref _mainChestLidUp;
     Ref _mainSword;
     // Drawer.
     std::vector<Ref> _drawerButtons;
