@@ -35,6 +35,10 @@ Room2::Room2() : LevelRoom(2) {
     _mainCellDoorsOpened = hiddenPart(_sceneMain, "_cellDoorsOpened");
     _mainBayDoorsBroken = hiddenPart(_sceneMain, "_bayDoorsBroken");
     _mainManholeOpened = hiddenPart(_sceneMain, "_manholeOpened");
+    _mainDrawerOut = hiddenPart(_sceneMain, "_drawerOut");
+    _mainCellEmpty = hiddenPart(_sceneMain, "_cellEmpty");
+    _mainChestLidUp = hiddenPart(_sceneMain, "_chestLidUp");
+    _mainSword = hiddenPart(_sceneMain, "_swordInBay");
 
     // Manhole: the exit lies under the cover and opens once the cover is moved.
     _holeCover = onClick(part(_sceneManhole, "holeCover"), [this] { onHoleCoverClick(); });
@@ -69,7 +73,8 @@ Room2::Room2() : LevelRoom(2) {
 
     // Bay: the doors hide the sword until the chains pull them apart.
     _bay = onClick(part(_sceneBay, "bay"), [this] { onBayClick(); });
-    _sword = takeWhenShown(_sceneBay, "sword", _itemSword);
+    _sword = hiddenPart(_sceneBay, "sword");
+    take(_sword, _itemSword, {_mainSword});
     _bayZoomBroken = hiddenPart(_sceneBay, "_bayZoomBroken");
 }
 
@@ -79,7 +84,7 @@ void Room2::onDrawerButtonClick(runtime::DisplayNode& button) {
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
     play(SOUND_BUTTON);
     if (!Puzzles::areSpecificSpritesVisible(_drawerButtons, BUTTON_COMBINATION, true)) return;
-    show({_drawerKey, _drawerOpened});
+    show({_drawerKey, _drawerOpened, _mainDrawerOut});
     play(SOUND_CHEST_OPEN);
     for (std::size_t i = 0; i < _drawerButtons.size(); ++i) {
         _drawerButtons[i]->removeEventListener(MouseEvent::CLICK, _drawerButtonHandlers[i]);
@@ -103,12 +108,13 @@ void Room2::onCellDoorsOpened() {
 void Room2::onChainsClick() {
     inventory().addItem(_itemChains);
     hide({_chains, _mainChainsPicture, _mainCellDoorsOpened});
+    show({_mainCellEmpty});
     _mainChains->setMouseEnabled(false);
 }
 
 void Room2::onBayClick() {
     if (!useSelected(_itemChains)) return;
-    show({_sword, _bayZoomBroken, _mainBayDoorsBroken});
+    show({_sword, _bayZoomBroken, _mainBayDoorsBroken, _mainSword});
     _bay->setVisible(false);
     play(SOUND_WOOD_BREAK);
 }
@@ -116,7 +122,7 @@ void Room2::onBayClick() {
 void Room2::onChestClick() {
     if (!useSelected(_itemSword)) return;
     _chest->setMouseEnabled(false);
-    show({_chestOpened, _hook});
+    show({_chestOpened, _hook, _mainChestLidUp});
     play(SOUND_HIT_METAL);
 }
 

@@ -54,6 +54,13 @@ private:
     Ref _mainChainsPicture;
     Ref _mainBayDoorsBroken;
     Ref _mainManholeOpened;
+    // Pictures of our own that keep the hall in step with the close views:
+    // the drawer pulled out, the cell left open and empty, the chest's lid up,
+    // the sword in the broken bay until it is taken.
+    Ref _mainDrawerOut;
+    Ref _mainCellEmpty;
+    Ref _mainChestLidUp;
+    Ref _mainSword;
     // Drawer.
     std::vector<Ref> _drawerButtons;
     std::vector<runtime::ListenerRef> _drawerButtonHandlers;  // one per button, to detach them

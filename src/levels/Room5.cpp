@@ -1,5 +1,7 @@
 #include "levels/Room5.h"
 
+#include <utility>
+
 #include "escapes/Inventory.h"
 #include "escapes/Puzzles.h"
 
@@ -29,13 +31,20 @@ Room5::Room5() : LevelRoom(5) {
                          {"cornerBucket", _sceneCornerBucket}});
     onClick(part(_sceneMain, "doors"), [this] { onDoorsClick(); });
     take(part(_sceneMain, "bucket"), _itemBucket);
-    for (const char* bed : {"leftBed", "rightBed"}) {
-        Ref lifted = hiddenPart(_sceneMain, std::string("_") + bed);
+    // A lifted bed shows its mattress stood against the wall; the left bed is
+    // also the bed of the close view, which shows it lifted as well.
+    const std::vector<std::pair<const char*, std::vector<Ref>>> beds = {
+        {"leftBed", {hiddenPart(_sceneMain, "_leftBed"), hiddenPart(_sceneBed, "_mattressUp")}},
+        {"rightBed", {hiddenPart(_sceneMain, "_rightBed")}}};
+    for (const auto& [bed, pictures] : beds) {
         Ref node = part(_sceneMain, bed);
-        onClick(node, [this, raw = node.get(), lifted] { liftBed(raw->shared_from_this(), lifted); });
+        onClick(node, [this, raw = node.get(), lifted = pictures] { liftBed(raw->shared_from_this(), lifted); });
     }
     hiddenPart(_sceneMain, "_mirrorBroken");
     hiddenPart(_sceneMain, "_doorsOpen");
+    // Pictures of our own that keep the room view in step with the close views.
+    hiddenPart(_sceneMain, "_shaftWater");
+    hiddenPart(_sceneMain, "_grateOff");
 
     // Doors: one padlock per key.
     _padlocks = {{part(_sceneDoors, "bronze"), part(_sceneMain, "_lock1"), _itemKeyBronze},
@@ -121,7 +130,7 @@ void Room5::onMirrorClick() {
 void Room5::onGrateClick() {
     Ref removed = part(_sceneGrill, "_grateRemoved");
     if (useSelected(_itemGlass)) {
-        removed->setVisible(true);
+        show({removed, part(_sceneMain, "_grateOff")});
         play(SOUND_GRATE_REMOVE);
     } else if (removed->visible()) {
         showModal(_sceneChest, true);
@@ -136,7 +145,7 @@ void Room5::onWaterClick() {
 
 void Room5::onShaftClick() {
     if (!useSelected(_itemBucketFill)) return;
-    show({part(_sceneShaft, "_chestClose"), part(_sceneShaft, "key")});
+    show({part(_sceneShaft, "_chestClose"), part(_sceneShaft, "key"), part(_sceneMain, "_shaftWater")});
     part(_sceneShaft, "shaft")->setMouseEnabled(false);
     play(SOUND_WATER);
 }
@@ -148,8 +157,8 @@ void Room5::onPillowClick() {
     play(SOUND_PILLOW_MOVE);
 }
 
-void Room5::liftBed(const Ref& bed, const Ref& lifted) {
-    lifted->setVisible(true);
+void Room5::liftBed(const Ref& bed, const std::vector<Ref>& lifted) {
+    for (const Ref& picture : lifted) picture->setVisible(true);
     bed->setMouseEnabled(false);
     play(SOUND_BED_LIFT);
 }

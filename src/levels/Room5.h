@@ -46,7 +46,7 @@ private:
     void onShaftClick();
     void onPillowClick();
     void onWheelClick(runtime::DisplayNode& wheel);
-    void liftBed(const Ref& bed, const Ref& lifted);
+    void liftBed(const Ref& bed, const std::vector<Ref>& lifted);
     // The whole room ignores clicks until the sound has ended, then runs then().
     void waitForSound(const std::string& sound, std::function<void()> then = {});
     bool doorsOpen() const;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 
 #include "levels/Room2.h"
 
@@ -333,6 +334,49 @@ TEST_F(Room2Test, TheHookInTheMovedCoverDoesNothing) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(soundsStarted().empty());
     EXPECT_EQ(finishedCount, 0);
+}
+
+// A player clicks anywhere on what they see as the thing, not only on its
+// thin lines: most of each thing's drawn bounds must take the click.
+TEST_F(Room2Test, ThingsToTakeAnswerAClickAnywhereOnTheirPicture) {
+    struct Case {
+        Stage before;
+        const char* scene;
+        const char* node;
+        std::function<void()> uncover;
+    };
+    const std::vector<Case> cases = {
+        {Stage::Start, "SceneDrawer", "key", [this] { openDrawer(); }},
+        {Stage::KeyUsed, "SceneChains", "chains", [this] { go("chains"); }},
+        {Stage::ChainsHeld, "SceneBay", "sword",
+         [this] {
+             go("bay");
+             select("ItemChains");
+             press(part("SceneBay", "bay"));
+         }},
+        {Stage::SwordHeld, "SceneChest", "hook",
+         [this] {
+             go("chest");
+             select("ItemSword");
+             press(part("SceneChest", "chest"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        restart();
+        playTo(c.before);
+        c.uncover();
+        Ref node = part(c.scene, c.node);
+        runtime::Rect r = node->drawnStageBounds();
+        int inside = 0, reached = 0;
+        for (double y = r.y + 1; y < r.y + r.h; y += 4)
+            for (double x = r.x + 1; x < r.x + r.w; x += 4) {
+                ++inside;
+                runtime::DisplayNode* hit = stage->pick(runtime::Point{x, y});
+                if (hit && node->isAncestorOf(hit)) ++reached;
+            }
+        EXPECT_GT(reached, inside * 3 / 5) << reached << " of " << inside << " points reach it";
+    }
 }
 
 class Room2Solution : public Room2Test, public ::testing::WithParamInterface<bool> {};
