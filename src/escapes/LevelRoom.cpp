@@ -18,7 +18,9 @@ LevelRoom::LevelRoom(int level) : _level(level), _namespace("room" + std::to_str
 LevelRoom::~LevelRoom() = default;
 
 LevelRoom::Ref LevelRoom::asset(const std::string& groupAndClass) const {
-    return art::ArtLibrary::create(_namespace + "/" + groupAndClass);
+    Ref made = art::ArtLibrary::create(_namespace + "/" + groupAndClass);
+    _createdArt.push_back(made);
+    return made;
 }
 
 LevelRoom::Ref LevelRoom::part(const Ref& parent, const std::string& name) const {
@@ -115,6 +117,13 @@ std::vector<std::string> LevelRoom::lostItems(std::initializer_list<Whereabouts>
         if (!w.inRoomOrUsed && !inventory().hasItem(w.item))
             lost.push_back(w.item->shortClassName() + " is lost: not held, not in the room, not used");
     return lost;
+}
+
+std::vector<LevelRoom::Ref> LevelRoom::createdArt() const {
+    std::vector<Ref> alive;
+    for (const auto& weak : _createdArt)
+        if (Ref node = weak.lock()) alive.push_back(node);
+    return alive;
 }
 
 std::vector<std::string> LevelRoom::checkSolvable() const {

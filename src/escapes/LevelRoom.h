@@ -40,6 +40,10 @@ public:
     // brokenInvariants once the level is at rest: while a step it started
     // (a sound's end, a timer) is still to come, an item may be on its way.
     std::vector<std::string> checkSolvable() const;
+    // Every picture the level made from its art (scenes, close-ups shown
+    // modally, items and their zoom views) that is still alive, in the order
+    // made: tools can show a close-up without opening it.
+    std::vector<Ref> createdArt() const;
 
 protected:
     // A way from one scene to another: a click on the child `spot` of the
@@ -138,6 +142,8 @@ private:
     int _level;
     std::string _namespace;
     int _stepsToCome = 0;
+    // Held weakly: the art belongs to the scenes, views and inventory that use it.
+    mutable std::vector<std::weak_ptr<runtime::DisplayNode>> _createdArt;
 };
 
 }  // namespace escapes

@@ -563,14 +563,13 @@ bool Renderer::writePng(Stage& stage, int width, int height, const std::filesyst
     return ok;
 }
 
-bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
-                            const std::filesystem::path& file, std::string* error) {
+cairo_surface_t* Renderer::renderNode(DisplayNode& node, const Rect& area, int width, int height, std::string* error) {
     if (area.empty() || !std::isfinite(area.w) || !std::isfinite(area.h)) {
         if (error) *error = "nothing to draw: the area to show is empty";
-        return false;
+        return nullptr;
     }
     cairo_surface_t* s = newSurface(width, height, error);
-    if (!s) return false;
+    if (!s) return nullptr;
     double scale = std::min(width / area.w, height / area.h);
     Matrix fit = Matrix::translation((width - area.w * scale) / 2, (height - area.h * scale) / 2) *
                  Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
@@ -586,6 +585,13 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
     cairo_surface_flush(s);
+    return s;
+}
+
+bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
+                            const std::filesystem::path& file, std::string* error) {
+    cairo_surface_t* s = renderNode(node, area, width, height, error);
+    if (!s) return false;
     bool ok = savePng(s, file, error);
     cairo_surface_destroy(s);
     return ok;
