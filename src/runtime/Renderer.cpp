@@ -18,6 +18,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "runtime/Bitmap.h"
@@ -295,6 +296,13 @@ public:
     }
 
 private:
+    // A child's transform as drawn: its place, moved by its paint offset.
+    static Matrix placement(const DisplayNode& c) {
+        Point o = c.paintOffset();
+        if (o.x == 0 && o.y == 0) return c.localMatrix();
+        return Matrix::translation(o.x, o.y) * c.localMatrix();
+    }
+
     // Clip, own content (leaves), then children; `alpha` only ever applies to a leaf.
     void paintContents(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
         Target inner = t;
@@ -310,7 +318,7 @@ private:
         }
         if (!n.isContainer()) paintLeaf(n, device, inner, alpha);
         for (const auto& c : n.children())
-            if (c->visible()) paintNode(*c, device * c->localMatrix(), inner);
+            if (c->visible()) paintNode(*c, device * placement(*c), inner);
         if (clip) cairo_restore(t.cr);
     }
 
@@ -401,7 +409,7 @@ private:
                 r = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN).translated(place.ix, place.iy);
         }
         for (const auto& c : n.children())
-            if (c->visible() && c->alpha() > 0) r = r.united(subtreeExtent(*c, device * c->localMatrix()));
+            if (c->visible() && c->alpha() > 0) r = r.united(subtreeExtent(*c, device * placement(*c)));
         if (n.clipRect()) r = r.intersected(IntRect::around(device.mapRect(*n.clipRect())));
         return r;
     }
@@ -512,6 +520,9 @@ const Color& Renderer::stageColor() const { return _impl->stageColor; }
 std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
     _stats = {};
     if (width <= 0 || height <= 0) return {};
+    // Render-time effects move with the frames the window draws, on its own clock.
+    using Clock = std::chrono::steady_clock;
+    stage.stepFrames(std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
     bool full = false;
     std::vector<Rect> damage = stage.takeDamage(full);
     if (!_impl->buffer || width != _impl->width || height != _impl->height) {
