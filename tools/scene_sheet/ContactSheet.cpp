@@ -39,7 +39,8 @@ bool shownModally(const escapes::LevelRoom& room, const runtime::DisplayNode& no
 
 std::vector<Tile> tilesOf(escapes::LevelRoom& room, runtime::Stage& stage) {
     std::vector<Tile> tiles;
-    tiles.push_back({&stage, {0, 0, stage.stageWidth(), stage.stageHeight()}, "on screen now", false});
+    // A room that has just finished is off the stage, which shows what follows it.
+    if (room.stage()) tiles.push_back({&stage, {0, 0, stage.stageWidth(), stage.stageHeight()}, "on screen now", false});
 
     // The scenes as the room area shows them: its clip, in each scene's own coordinates.
     const runtime::Rect roomRect{0, 0, escapes::Room::ROOM_WIDTH, escapes::Room::ROOM_HEIGHT};

@@ -2,7 +2,8 @@
 // ContactSheet: one PNG of everything a level can show at this moment, so the
 // room view and its close-ups can be compared at a glance. Tiles, each
 // labelled with its art's class name:
-//  - the stage as a player sees it now (room, inventory, open close-ups);
+//  - the stage as a player sees it now (room, inventory, open close-ups),
+//    while the room is on it;
 //  - every scene of the room, the room view first, each as it would look if
 //    shown now (hidden ones too);
 //  - every close-up the level shows modally and every item zoom view, as it
