@@ -7,6 +7,7 @@
 #include "escapes/SoundManager.h"
 #include "platform/Services.h"
 #include "runtime/Shape.h"
+#include "runtime/Stage.h"
 
 namespace escapes {
 
@@ -107,6 +108,7 @@ void Inventory::select(const Ref& item) {
 }
 
 void Inventory::deselect() {
+    stopShake();
     if (_selected) _selected->setColorTransform(runtime::ColorTransform{});
     _highlight->setVisible(false);
     _selected = nullptr;
@@ -152,8 +154,46 @@ void Inventory::removeSelectedItem() {
 bool Inventory::isSelectedOneOfItems(const std::vector<Ref>& items) const {
     if (!_selected) return false;
     for (const Ref& i : items)
-        if (i == _selected) return true;
+        if (i == _selected) {
+            noteSelectionUsed();
+            return true;
+        }
     return false;
+}
+
+void Inventory::shakeSelected() {
+    if (!_selected) return;
+    stopShake();
+    _shaken = _selected;
+    _shakeStartMs.reset();
+    ++_shakesRequested;
+    if (runtime::Stage* st = stage()) st->requestFrames(this);
+}
+
+bool Inventory::stepFrame(double nowMs) {
+    Ref item = _shaken.lock();
+    if (!item || item != _selected) {
+        stopShake();
+        return false;
+    }
+    if (!_shakeStartMs) _shakeStartMs = nowMs;
+    double t = (nowMs - *_shakeStartMs) / SHAKE_MS;
+    if (t >= 1) {
+        stopShake();
+        return false;
+    }
+    // A few swings side to side, dying away.
+    runtime::Point offset{SHAKE_PIXELS * std::sin(t * SHAKE_SWINGS * 2 * M_PI) * (1 - t), 0};
+    item->setPaintOffset(offset);
+    _highlight->setPaintOffset(offset);
+    return true;
+}
+
+void Inventory::stopShake() {
+    if (Ref item = _shaken.lock()) item->setPaintOffset({});
+    _highlight->setPaintOffset({});
+    _shaken.reset();
+    _shakeStartMs.reset();
 }
 
 void Inventory::defineCombination(const Ref& itemA, const Ref& itemB, const Ref& result, const std::string& sound) {

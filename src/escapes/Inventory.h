@@ -13,8 +13,13 @@
 //  - An item's zoom view is shown modally, centred, while the item is
 //    selected; closing it unselects the item.
 //  - Items, their zoom views and combination results are owned here.
+//  - shakeSelected gives the selected slot a short shake (a click in the room
+//    that used nothing). Only its look moves, on the window's frames: x, y,
+//    the selection and the game's timers stay as they are, and a headless run
+//    never moves it at all.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +37,9 @@ public:
     static constexpr double ITEM_HEIGHT = 81;
     static constexpr int SLOT_COUNT = 5;
     static constexpr double HIGHLIGHT_X = 18;
+    static constexpr double SHAKE_MS = 300;
+    static constexpr double SHAKE_PIXELS = 5;
+    static constexpr double SHAKE_SWINGS = 3;
 
     static constexpr const char* SOUND_PICK_UP_ITEM = "shared/sounds/SoundPickUpItem";
     static constexpr const char* SOUND_SELECT = "shared/sounds/SoundSelect";
@@ -51,6 +59,14 @@ public:
     const Ref& selectedItem() const { return _selected; }
     void removeSelectedItem();
     bool isSelectedOneOfItems(const std::vector<Ref>& items) const;
+    // The selected slot (its item and highlight) shakes for SHAKE_MS; nothing when none is selected.
+    void shakeSelected();
+    bool stepFrame(double nowMs) override;
+    // Whether, since the last clearSelectionUse, a level's handler found the
+    // selected item to be the one it wants (it used it, even if it keeps it).
+    void noteSelectionUsed() const { _selectionUsed = true; }
+    bool selectionUsed() const { return _selectionUsed; }
+    void clearSelectionUse() { _selectionUsed = false; }
     void defineCombination(const Ref& itemA, const Ref& itemB, const Ref& result,
                            const std::string& sound = SOUND_ITEM_COMBINATION);
 
@@ -66,6 +82,9 @@ public:
     const Ref& strip() const { return _strip; }
     Ref zoomViewOf(const Ref& item) const;
     const std::vector<CombinationRecord>& combinations() const { return _combinations; }
+    // Shakes asked for so far, and the item shaking now (null when none).
+    int shakesRequested() const { return _shakesRequested; }
+    Ref shakingItem() const { return _shaken.lock(); }
 
 private:
     void onStripClick(runtime::Event& e);
@@ -74,6 +93,7 @@ private:
     void deselect();
     void arrange();
     std::string soundOf(const Ref& item) const;
+    void stopShake();
 
     Ref _hitRect;
     Ref _strip;
@@ -84,6 +104,10 @@ private:
     std::map<const runtime::DisplayNode*, std::pair<std::weak_ptr<runtime::DisplayNode>, std::string>> _sounds;
     Ref _selected;
     std::vector<CombinationRecord> _combinations;
+    mutable bool _selectionUsed = false;
+    std::weak_ptr<runtime::DisplayNode> _shaken;
+    std::optional<double> _shakeStartMs;  // the window time of its first frame
+    int _shakesRequested = 0;
 };
 
 }  // namespace escapes

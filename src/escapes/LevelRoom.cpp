@@ -8,17 +8,73 @@
 #include "escapes/Inventory.h"
 #include "escapes/ModalManager.h"
 #include "escapes/SoundManager.h"
+#include "runtime/Stage.h"
 
 namespace escapes {
 
 LevelRoom::LevelRoom(int level) : _level(level), _namespace("room" + std::to_string(level)) {
     setClassName("Room" + std::to_string(level));
+    addEventListener(ADDED_TO_STAGE, [this](runtime::Event& e) {
+        if (e.target == this) watchClicks();
+    });
+}
+
+// The stage announces every click; the room hears them while it is alive and on that stage.
+void LevelRoom::watchClicks() {
+    runtime::Stage* st = stage();
+    auto listener = std::make_shared<runtime::Listener>();
+    std::weak_ptr<runtime::Listener> self = listener;
+    std::weak_ptr<runtime::DisplayNode> room = weak_from_this();
+    *listener = [room, st, self](runtime::Event& e) {
+        auto* level = static_cast<LevelRoom*>(room.lock().get());
+        if (!level || level->stage() != st || level->_clickListener != self.lock()) {
+            // Finished, freed, or on the stage again with a new listener: the stage forgets this one.
+            st->removeEventListener(runtime::Stage::CLICK_STARTING, self.lock());
+            st->removeEventListener(runtime::Stage::CLICK_ENDED, self.lock());
+            return;
+        }
+        auto& click = static_cast<runtime::MouseEvent&>(e);
+        if (e.type == runtime::Stage::CLICK_STARTING) level->onClickStarting(click);
+        else level->onClickEnded(click);
+    };
+    _clickListener = listener;
+    st->addEventListener(runtime::Stage::CLICK_STARTING, listener);
+    st->addEventListener(runtime::Stage::CLICK_ENDED, listener);
+}
+
+// A click on what the room area or a close-up shows, whether it hit something or not.
+bool LevelRoom::isRoomClick(const runtime::MouseEvent& e) const {
+    if (e.targetNode) return isAncestorOf(e.targetNode) && !inventoryNode()->isAncestorOf(e.targetNode);
+    runtime::Point local = globalToLocal({e.stageX, e.stageY});
+    return runtime::Rect{0, 0, ROOM_WIDTH, ROOM_HEIGHT}.contains(local);
+}
+
+void LevelRoom::onClickStarting(const runtime::MouseEvent& e) {
+    _clickWatch.reset();
+    const Ref& selected = inventory().selectedItem();
+    if (!selected || !isRoomClick(e)) return;
+    inventory().clearSelectionUse();
+    _clickWatch = ClickWatch{selected, stage()->changeCount()};
+}
+
+void LevelRoom::onClickEnded(const runtime::MouseEvent&) {
+    if (!_clickWatch) return;
+    ClickWatch watch = *_clickWatch;
+    _clickWatch.reset();
+    const Ref& selected = inventory().selectedItem();
+    if (!selected || selected != watch.selected.lock()) return;  // used up, combined or let go
+    if (inventory().selectionUsed() || stage()->changeCount() != watch.changes) return;
+    // Beside the item's own close-up (shown while it is selected) is no try with it.
+    if (Ref zoom = inventory().zoomViewOf(selected); zoom && ModalManager::topView() == zoom) return;
+    inventory().shakeSelected();
 }
 
 LevelRoom::~LevelRoom() = default;
 
 LevelRoom::Ref LevelRoom::asset(const std::string& groupAndClass) const {
-    return art::ArtLibrary::create(_namespace + "/" + groupAndClass);
+    Ref made = art::ArtLibrary::create(_namespace + "/" + groupAndClass);
+    _createdArt.push_back(made);
+    return made;
 }
 
 LevelRoom::Ref LevelRoom::part(const Ref& parent, const std::string& name) const {
@@ -101,7 +157,11 @@ void LevelRoom::zoomOnClick(const Ref& node, const Ref& view, bool center) {
     node->addEventListener(runtime::MouseEvent::CLICK, Actions::zoomTo(view, center));
 }
 
-bool LevelRoom::isSelected(const Ref& item) const { return item && inventory().selectedItem() == item; }
+bool LevelRoom::isSelected(const Ref& item) const {
+    if (!item || inventory().selectedItem() != item) return false;
+    inventory().noteSelectionUsed();
+    return true;
+}
 
 bool LevelRoom::useSelected(const Ref& item) {
     if (!isSelected(item)) return false;
@@ -115,6 +175,13 @@ std::vector<std::string> LevelRoom::lostItems(std::initializer_list<Whereabouts>
         if (!w.inRoomOrUsed && !inventory().hasItem(w.item))
             lost.push_back(w.item->shortClassName() + " is lost: not held, not in the room, not used");
     return lost;
+}
+
+std::vector<LevelRoom::Ref> LevelRoom::createdArt() const {
+    std::vector<Ref> alive;
+    for (const auto& weak : _createdArt)
+        if (Ref node = weak.lock()) alive.push_back(node);
+    return alive;
 }
 
 std::vector<std::string> LevelRoom::checkSolvable() const {

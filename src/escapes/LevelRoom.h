@@ -13,9 +13,14 @@
 //    fault of the art: it fails with the level, the asset and the name.
 //  - A level states what keeps it solvable in brokenInvariants (the scenario
 //    runner's monkey asks after every click).
+//  - A click in the room (a scene or a close-up, not the inventory) made with
+//    an item selected that used nothing gives the selected slot a shake:
+//    the item is still selected, no handler found it to be the item it wants
+//    (isSelected), and nothing the stage draws changed during the click.
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,10 @@ public:
     // brokenInvariants once the level is at rest: while a step it started
     // (a sound's end, a timer) is still to come, an item may be on its way.
     std::vector<std::string> checkSolvable() const;
+    // Every picture the level made from its art (scenes, close-ups shown
+    // modally, items and their zoom views) that is still alive, in the order
+    // made: tools can show a close-up without opening it.
+    std::vector<Ref> createdArt() const;
 
 protected:
     // A way from one scene to another: a click on the child `spot` of the
@@ -138,6 +147,19 @@ private:
     int _level;
     std::string _namespace;
     int _stepsToCome = 0;
+    // The selected item as a click in the room began, and the stage's change count then.
+    struct ClickWatch {
+        std::weak_ptr<runtime::DisplayNode> selected;
+        uint64_t changes = 0;
+    };
+    std::optional<ClickWatch> _clickWatch;
+    runtime::ListenerRef _clickListener;  // the one the stage calls now
+    void watchClicks();
+    bool isRoomClick(const runtime::MouseEvent& e) const;
+    void onClickStarting(const runtime::MouseEvent& e);
+    void onClickEnded(const runtime::MouseEvent& e);
+    // Held weakly: the art belongs to the scenes, views and inventory that use it.
+    mutable std::vector<std::weak_ptr<runtime::DisplayNode>> _createdArt;
 };
 
 }  // namespace escapes

@@ -282,12 +282,32 @@ void DisplayNode::setProperty(const std::string& name, PropertyValue value) {
 // --- damage ----------------------------------------------------------------
 
 void DisplayNode::willChange() {
-    if (_damageQueued) return;
     Stage* st = stage();
     if (!st) return;
+    ++st->_changeCount;  // counted even when the damage is queued already
+    if (_damageQueued) return;
     st->addDamage(drawnStageBounds());
     st->queueChanged(this);
     _damageQueued = true;
+}
+
+void DisplayNode::setPaintOffset(Point offset) {
+    if (offset.x == _paintOffset.x && offset.y == _paintOffset.y) return;
+    Stage* st = stage();
+    // The area drawn at an offset: the drawn bounds moved by the offset as the stage sees it.
+    auto damageDrawn = [&] {
+        Rect r = drawnStageBounds();
+        if (_parent) {
+            Matrix m = _parent->stageMatrix();
+            Point from = m.apply({0, 0}), to = m.apply(_paintOffset);
+            r.x += to.x - from.x;
+            r.y += to.y - from.y;
+        }
+        st->addDamage(r);
+    };
+    if (st) damageDrawn();
+    _paintOffset = offset;
+    if (st) damageDrawn();
 }
 
 void DisplayNode::contentChanged() {

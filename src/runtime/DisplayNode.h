@@ -127,6 +127,13 @@ public:
     virtual bool hitTestContent(Point local) const { return false; }
 
     // --- effects ----------------------------------------------------------
+    // Drawn this far off its place (parent's coordinates) without moving: x,
+    // y, bounds and hit tests do not see it. For render-time effects (a shake).
+    Point paintOffset() const { return _paintOffset; }
+    void setPaintOffset(Point offset);
+    // One step of a render-time effect at window time nowMs (see
+    // Stage::requestFrames); answers whether it wants more frames.
+    virtual bool stepFrame(double nowMs) { return false; }
     const ColorTransform& colorTransform() const { return _colorTransform; }
     void setColorTransform(const ColorTransform& ct);
     const std::optional<ColorMatrix>& colorMatrix() const { return _colorMatrix; }
@@ -179,6 +186,7 @@ private:
     std::weak_ptr<DisplayNode> _hitArea;
     int _hitAreaUsers = 0;
 
+    Point _paintOffset;
     ColorTransform _colorTransform;
     std::optional<ColorMatrix> _colorMatrix;
     std::optional<Rect> _clipRect;

@@ -18,6 +18,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "runtime/Bitmap.h"
@@ -295,6 +296,13 @@ public:
     }
 
 private:
+    // A child's transform as drawn: its place, moved by its paint offset.
+    static Matrix placement(const DisplayNode& c) {
+        Point o = c.paintOffset();
+        if (o.x == 0 && o.y == 0) return c.localMatrix();
+        return Matrix::translation(o.x, o.y) * c.localMatrix();
+    }
+
     // Clip, own content (leaves), then children; `alpha` only ever applies to a leaf.
     void paintContents(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
         Target inner = t;
@@ -310,7 +318,7 @@ private:
         }
         if (!n.isContainer()) paintLeaf(n, device, inner, alpha);
         for (const auto& c : n.children())
-            if (c->visible()) paintNode(*c, device * c->localMatrix(), inner);
+            if (c->visible()) paintNode(*c, device * placement(*c), inner);
         if (clip) cairo_restore(t.cr);
     }
 
@@ -401,7 +409,7 @@ private:
                 r = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN).translated(place.ix, place.iy);
         }
         for (const auto& c : n.children())
-            if (c->visible() && c->alpha() > 0) r = r.united(subtreeExtent(*c, device * c->localMatrix()));
+            if (c->visible() && c->alpha() > 0) r = r.united(subtreeExtent(*c, device * placement(*c)));
         if (n.clipRect()) r = r.intersected(IntRect::around(device.mapRect(*n.clipRect())));
         return r;
     }
@@ -512,6 +520,9 @@ const Color& Renderer::stageColor() const { return _impl->stageColor; }
 std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
     _stats = {};
     if (width <= 0 || height <= 0) return {};
+    // Render-time effects move with the frames the window draws, on its own clock.
+    using Clock = std::chrono::steady_clock;
+    stage.stepFrames(std::chrono::duration<double, std::milli>(Clock::now().time_since_epoch()).count());
     bool full = false;
     std::vector<Rect> damage = stage.takeDamage(full);
     if (!_impl->buffer || width != _impl->width || height != _impl->height) {
@@ -563,14 +574,13 @@ bool Renderer::writePng(Stage& stage, int width, int height, const std::filesyst
     return ok;
 }
 
-bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
-                            const std::filesystem::path& file, std::string* error) {
+cairo_surface_t* Renderer::renderNode(DisplayNode& node, const Rect& area, int width, int height, std::string* error) {
     if (area.empty() || !std::isfinite(area.w) || !std::isfinite(area.h)) {
         if (error) *error = "nothing to draw: the area to show is empty";
-        return false;
+        return nullptr;
     }
     cairo_surface_t* s = newSurface(width, height, error);
-    if (!s) return false;
+    if (!s) return nullptr;
     double scale = std::min(width / area.w, height / area.h);
     Matrix fit = Matrix::translation((width - area.w * scale) / 2, (height - area.h * scale) / 2) *
                  Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
@@ -586,6 +596,13 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
     cairo_surface_flush(s);
+    return s;
+}
+
+bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
+                            const std::filesystem::path& file, std::string* error) {
+    cairo_surface_t* s = renderNode(node, area, width, height, error);
+    if (!s) return false;
     bool ok = savePng(s, file, error);
     cairo_surface_destroy(s);
     return ok;

@@ -24,6 +24,7 @@ Matrix Stage::viewMatrix(double windowW, double windowH) const {
 }
 
 void Stage::addDamage(const Rect& stageRect) {
+    ++_changeCount;
     Rect r = stageRect.intersected({0, 0, _width, _height});
     if (r.empty()) return;
     // Merge into an overlapping rectangle to keep the list short.
@@ -37,6 +38,22 @@ void Stage::addDamage(const Rect& stageRect) {
 }
 
 void Stage::queueChanged(DisplayNode* node) { _queued.push_back(node->weak_from_this()); }
+
+void Stage::requestFrames(DisplayNode* node) {
+    for (const auto& w : _framed)
+        if (w.lock().get() == node) return;
+    _framed.push_back(node->weak_from_this());
+}
+
+void Stage::stepFrames(double nowMs) {
+    // A step may ask for frames for another node: walk a copy.
+    auto framed = _framed;
+    for (const auto& w : framed) {
+        auto n = w.lock();
+        if (n && n->stepFrame(nowMs)) continue;
+        std::erase_if(_framed, [&](const std::weak_ptr<DisplayNode>& f) { return f.lock() == n; });
+    }
+}
 
 std::vector<Rect> Stage::takeDamage(bool& full) {
     for (auto& w : _queued) {
@@ -165,24 +182,39 @@ DisplayNode* Stage::pick(Point stagePoint) const {
 
 DisplayNode* Stage::clickAt(Point stagePoint) {
     DisplayNode* target = pick(stagePoint);
-    if (!target) return nullptr;
-    // Hold the whole chain: a handler may remove (and so free) any of it.
-    // (The stage itself may not be shared-owned; it outlives every click.)
+    // Hold the whole chain until the click has ended: a handler may remove
+    // (and so free) any of it. (The stage itself may not be shared-owned; it
+    // outlives every click.)
     std::vector<std::pair<Ref, DisplayNode*>> chain;
     for (DisplayNode* n = target; n; n = n->parent()) chain.emplace_back(n->weak_from_this().lock(), n);
-    Point local = target->globalToLocal(stagePoint);
-    for (auto& [keep, n] : chain) {
-        MouseEvent e;
-        e.target = target;
-        e.targetNode = target;
-        e.currentTargetNode = n;
-        e.stageX = stagePoint.x;
-        e.stageY = stagePoint.y;
-        e.localX = local.x;
-        e.localY = local.y;
-        n->dispatchEvent(e);
+    announceClick(CLICK_STARTING, target, stagePoint);
+    if (target) {
+        Point local = target->globalToLocal(stagePoint);
+        for (auto& [keep, n] : chain) {
+            MouseEvent e;
+            e.target = target;
+            e.targetNode = target;
+            e.currentTargetNode = n;
+            e.stageX = stagePoint.x;
+            e.stageY = stagePoint.y;
+            e.localX = local.x;
+            e.localY = local.y;
+            n->dispatchEvent(e);
+        }
     }
+    announceClick(CLICK_ENDED, target, stagePoint);
     return target;
+}
+
+void Stage::announceClick(const char* type, DisplayNode* target, Point stagePoint) {
+    MouseEvent e;
+    e.type = type;
+    e.target = this;
+    e.targetNode = target;
+    e.currentTargetNode = this;
+    e.stageX = stagePoint.x;
+    e.stageY = stagePoint.y;
+    dispatchEvent(e);
 }
 
 bool Stage::handCursorAt(Point stagePoint) const {

@@ -14,6 +14,7 @@
 //  - Hidden nodes take nothing; alpha 0 still takes clicks.
 //  - A hit area replaces the node's own shape for hit testing.
 //  - A clip rectangle cuts hits off outside it, as it cuts drawing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -37,10 +38,17 @@ public:
     // The stage-to-window transform for a window of w x h pixels.
     Matrix viewMatrix(double windowW, double windowH) const;
 
+    // Announced on the stage itself around every click, hit or not: before
+    // any "click" listener runs and after the last. MouseEvents whose
+    // targetNode is the picked node, or null when the click hit nothing.
+    static constexpr const char* CLICK_STARTING = "clickStarting";
+    static constexpr const char* CLICK_ENDED = "clickEnded";
+
     // The node a click at this stage point would be delivered to, or null.
     DisplayNode* pick(Point stagePoint) const;
-    // Delivers a click at this stage point: the picked node's "click"
-    // listeners, then each ancestor's (bubbling). Returns the target or null.
+    // Delivers a click at this stage point: CLICK_STARTING on the stage, the
+    // picked node's "click" listeners, then each ancestor's (bubbling), then
+    // CLICK_ENDED on the stage. Returns the target or null.
     DisplayNode* clickAt(Point stagePoint);
     // Whether the pointer over this point should show a hand.
     bool handCursorAt(Point stagePoint) const;
@@ -52,7 +60,18 @@ public:
     // places of nodes that changed), then clears them. `full` tells the whole
     // stage is to be redrawn.
     std::vector<Rect> takeDamage(bool& full);
-    bool hasDamage() const { return _fullDamage || !_damage.empty() || !_queued.empty(); }
+    // True too while a render-time effect wants frames.
+    bool hasDamage() const { return _fullDamage || !_damage.empty() || !_queued.empty() || !_framed.empty(); }
+    // Counts every change to what the stage draws (a node shown, moved,
+    // added, ...): two equal readings mean nothing changed between them.
+    uint64_t changeCount() const { return _changeCount; }
+
+    // --- render-time effects ----------------------------------------------
+    // The node's stepFrame runs before each frame the window's renderer draws,
+    // on the window's clock, until it answers false. Game timers never drive
+    // it, so a headless run never steps it. Held weakly; asking twice is once.
+    void requestFrames(DisplayNode* node);
+    void stepFrames(double nowMs);
 
     // Called by DisplayNode when a subtree joins or leaves the stage.
     void nodeAdded(DisplayNode* node);
@@ -61,11 +80,14 @@ public:
 private:
     friend class DisplayNode;
     void queueChanged(DisplayNode* node);
+    void announceClick(const char* type, DisplayNode* target, Point stagePoint);
 
     double _width, _height;
     std::string _scaleMode = "noScale";
     std::vector<Rect> _damage;
     std::vector<std::weak_ptr<DisplayNode>> _queued;
+    std::vector<std::weak_ptr<DisplayNode>> _framed;
+    uint64_t _changeCount = 0;
     bool _fullDamage = true;
 };
 

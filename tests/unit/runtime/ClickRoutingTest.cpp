@@ -273,3 +273,24 @@ TEST(ClickRouting, ClipScaledToNothingLeavesLaterHitTestsWorking) {
     EXPECT_EQ(stage.pick({50, 50}), nullptr);
     EXPECT_EQ(stage.pick({220, 20}), other.get());
 }
+
+// The stage announces each click before its first listener and after its
+// last, with the node hit, or with none when the click hit nothing.
+TEST(ClickAnnouncements, FrameEveryClickHitOrNot) {
+    Stage stage;
+    auto button = std::make_shared<DisplayNode>();
+    button->addChild(Shape::rectangle({0, 0, 10, 10}, Color{1, 0, 0, 1}));
+    stage.addChild(button);
+    std::vector<std::string> heard;
+    button->addEventListener(MouseEvent::CLICK, [&](Event&) { heard.push_back("click"); });
+    auto announce = [&](Event& e) {
+        auto& m = static_cast<MouseEvent&>(e);
+        heard.push_back(e.type + (m.targetNode == button.get() ? " button" : m.targetNode ? " other" : " none"));
+    };
+    stage.addEventListener(Stage::CLICK_STARTING, announce);
+    stage.addEventListener(Stage::CLICK_ENDED, announce);
+    stage.clickAt({5, 5});
+    stage.clickAt({50, 50});
+    EXPECT_EQ(heard, (std::vector<std::string>{"clickStarting button", "click", "clickEnded button",
+                                               "clickStarting none", "clickEnded none"}));
+}

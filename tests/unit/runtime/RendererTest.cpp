@@ -777,3 +777,41 @@ TEST(RendererCache, HugeLeavesAreDrawnDirectly) {
     r.render(stage, 40, 40);
     EXPECT_EQ(differsFromFreshRender(stage, r, 40, 40), 0);
 }
+
+// A paint offset moves what is drawn, and only that: x, the hit test and the
+// bounds stay, and the place it left is repainted.
+TEST_F(RendererTest, PaintOffsetMovesOnlyTheDrawing) {
+    auto node = std::make_shared<DisplayNode>();
+    node->addChild(Shape::rectangle({0, 0, 10, 10}, rgb(200, 30, 60)));
+    stage.addChild(node);
+    paint();
+    node->setPaintOffset({20, 0});
+    auto s = paint();
+    EXPECT_TRUE(near(pixelAt(s, 25, 5), {200, 30, 60, 255}));
+    EXPECT_TRUE(near(pixelAt(s, 5, 5), WHITE)) << "the old place is repainted";
+    EXPECT_EQ(node->x(), 0);
+    EXPECT_EQ(stage.pick({5, 5}), node.get()) << "clicks still land where the node is";
+    EXPECT_EQ(stage.pick({25, 5}), nullptr);
+    EXPECT_EQ(node->boundsInParent().x, 0);
+}
+
+// A render-time effect is stepped by the frames the renderer draws, and keeps
+// the stage asking for frames until it is done.
+TEST_F(RendererTest, FrameEffectsStepWithRenderedFrames) {
+    struct Blinker : DisplayNode {
+        int steps = 0;
+        bool stepFrame(double) override { return ++steps < 3; }
+    };
+    auto blinker = std::make_shared<Blinker>();
+    stage.addChild(blinker);
+    paint();
+    EXPECT_FALSE(stage.hasDamage());
+    stage.requestFrames(blinker.get());
+    stage.requestFrames(blinker.get());  // asked twice: stepped once a frame
+    for (int frame = 1; frame <= 3; ++frame) {
+        EXPECT_TRUE(stage.hasDamage()) << "frame " << frame << " is wanted";
+        paint();
+        EXPECT_EQ(blinker->steps, frame);
+    }
+    EXPECT_FALSE(stage.hasDamage()) << "done: a still screen costs nothing";
+}
