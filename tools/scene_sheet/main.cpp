@@ -4,7 +4,7 @@
 // the folder given with --out, and nowhere else. A sheet only reads the game,
 // so the scenario passes or fails as it would without sheets.
 //
-//   glim_scene_sheet tests/scenarios/room5/solve-sounds-on.scn --out /tmp/sheets [--at start,captions,end]
+//   glim_scene_sheet assets/walkthroughs/room5.scn --out /tmp/sheets [--at start,captions,end]
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
