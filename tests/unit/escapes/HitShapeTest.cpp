@@ -66,8 +66,6 @@ constexpr int GRID = 20;
 
 // Targets left thin, "roomN/View/name", with the reason.
 const std::map<std::string, std::string> THIN = {
-    {"room1/SceneBones/bone",
-     "thin: its invisible hit area is still to be drawn"},
     {"room2/SceneChains/chains",
      "room 2: mended in its polish pass"},
     {"room3/SceneSpider/spider",
