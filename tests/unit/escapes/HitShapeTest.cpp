@@ -68,8 +68,6 @@ constexpr int GRID = 20;
 const std::map<std::string, std::string> THIN = {
     {"room2/SceneChains/chains",
      "room 2: mended in its polish pass"},
-    {"room3/SceneSpider/spider",
-     "thin: its invisible hit area is still to be drawn"},
     {"room4/SceneHole/key",
      "the key in the dark hole: the darkness takes its clicks until the torch lights it"},
     {"room4/SceneMain/desk",
