@@ -88,8 +88,6 @@ const std::map<std::string, std::string> THIN = {
      "room 7: mended in its polish pass"},
     {"room8/SceneMain/plant",
      "the potted plant in the room view: a click on it goes to the plants' way into their close-up"},
-    {"room10/SceneMain/mainBottlePlace",
-     "thin: its invisible hit area is still to be drawn"},
     {"room11/SceneBurningWood/burningWood",
      "thin: its invisible hit area is still to be drawn"},
     {"room11/SceneMain/table",
