@@ -762,7 +762,8 @@ def main_view():
     p.add(shown(state("_waterOnShelf", place(water_flask_on_shelf(), ws[0], ws[1], ws[2], 110, 292))))
     ts = (480, 183, 0.19)
     tab = table_top() + table_legs() + recipe_card() + glass_tube() + water_stand() + tripod() + wood_dish() + left_bottle()
-    p.add(node("table", place(tab, ts[0], ts[1], ts[2], 0, 0)))
+    # the table takes clicks between its legs and under its top, as a player sees it
+    p.add(node("table", place(tab, ts[0], ts[1], ts[2], 0, 0), hit="M485,238 L517,189 L538,187 L566,199 L578,205 L606,238 L603,303 L488,303 Z"))
     p.add(state("_tableSulfur", place(flask_sulfur(), *ts)))
     p.add(state("_tableFire", place(dish_fire(), *ts)))
     p.add(state("_tableWater", place(flask(WATER_X, WATER_BOTTOM), *ts)))

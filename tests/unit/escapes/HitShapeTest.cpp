@@ -90,8 +90,6 @@ const std::map<std::string, std::string> THIN = {
      "the potted plant in the room view: a click on it goes to the plants' way into their close-up"},
     {"room11/SceneBurningWood/burningWood",
      "thin: its invisible hit area is still to be drawn"},
-    {"room11/SceneMain/table",
-     "thin: its invisible hit area is still to be drawn"},
     {"room12/SceneMain/candle",
      "the candle on the table in the room view: a click there opens the table's close-up, where it is taken"},
     {"room12/ScenePipes/pipes",
