@@ -64,72 +64,57 @@ constexpr double MOST_TAKEN = 0.25;
 // Samples across and down each target's box.
 constexpr int GRID = 20;
 
+// Targets a bigger one lies over by design, until a step takes it away.
+const char* const KEY_IN_THE_DARK =
+    "the key in the dark hole: the darkness takes its clicks until the torch lights it";
+const char* const PLANT_IN_ROOM_VIEW =
+    "the potted plant in the room view: a click on it goes to the plants' way into their close-up";
+const char* const CANDLE_IN_ROOM_VIEW =
+    "the candle on the table in the room view: a click there opens the table's close-up, where it is taken";
+const char* const PIPES_BEHIND_PLANTS =
+    "the pipe puzzle behind the plants: they take its clicks until they are cut away";
+const char* const STONE_PLACE_UNDER_WOOD =
+    "a stone's place under the firewood: the woods take its clicks until they are all taken away";
+
 // Targets left thin, "roomN/View/name", with the reason.
 const std::map<std::string, std::string> THIN = {
-    {"room2/SceneChains/chains",
-     "room 2: mended in its polish pass"},
-    {"room4/SceneHole/key",
-     "the key in the dark hole: the darkness takes its clicks until the torch lights it"},
-    {"room5/SceneMain/leftBed",
-     "room 5: mended in its polish pass"},
-    {"room5/SceneMain/rightBed",
-     "room 5: mended in its polish pass"},
-    {"room6/SceneBarrel/shovel",
-     "room 6: mended in its polish pass"},
-    {"room6/SceneMain/bow",
-     "room 6: mended in its polish pass"},
-    {"room6/SceneSpears/spear",
-     "room 6: mended in its polish pass"},
-    {"room6/SceneSwords/sword",
-     "room 6: mended in its polish pass"},
-    {"room7/SceneMain/chair",
-     "room 7: mended in its polish pass"},
-    {"room7/SceneMain/table",
-     "room 7: mended in its polish pass"},
-    {"room8/SceneMain/plant",
-     "the potted plant in the room view: a click on it goes to the plants' way into their close-up"},
+    {"room2/SceneChains/chains", "room 2: mended in its polish pass"},
+    {"room4/SceneHole/key", KEY_IN_THE_DARK},
+    {"room5/SceneMain/leftBed", "room 5: mended in its polish pass"},
+    {"room5/SceneMain/rightBed", "room 5: mended in its polish pass"},
+    {"room6/SceneBarrel/shovel", "room 6: mended in its polish pass"},
+    {"room6/SceneMain/bow", "room 6: mended in its polish pass"},
+    {"room6/SceneSpears/spear", "room 6: mended in its polish pass"},
+    {"room6/SceneSwords/sword", "room 6: mended in its polish pass"},
+    {"room7/SceneMain/chair", "room 7: mended in its polish pass"},
+    {"room7/SceneMain/table", "room 7: mended in its polish pass"},
+    {"room8/SceneMain/plant", PLANT_IN_ROOM_VIEW},
     {"room11/SceneBurningWood/burningWood",
-     "thin: its invisible hit area is still to be drawn"},
-    {"room12/SceneMain/candle",
-     "the candle on the table in the room view: a click there opens the table's close-up, where it is taken"},
-    {"room12/ScenePipes/pipes",
-     "the pipe puzzle behind the plants: they take its clicks until they are cleared away"},
-    {"room13/SceneMain/staffFloor",
-     "thin: its invisible hit area is still to be drawn"},
+     "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
+    {"room12/SceneMain/candle", CANDLE_IN_ROOM_VIEW},
+    {"room12/ScenePipes/pipes", PIPES_BEHIND_PLANTS},
+    {"room13/SceneMain/staffFloor", "a long staff lying aslant on the floor: its hit area is a band along it"},
     {"room13/SceneMain/staffSpot",
-     "thin: its invisible hit area is still to be drawn"},
-    {"room13/SceneRightGargoyle/spot1",
-     "a stone's place under the firewood: the woods take its clicks until they are taken"},
-    {"room13/SceneRightGargoyle/spot2",
-     "a stone's place under the firewood: the woods take its clicks until they are taken"},
-    {"room13/SceneRightGargoyle/spot3",
-     "a stone's place under the firewood: the woods take its clicks until they are taken"},
-    {"room15/SceneRightShield/spear",
-     "thin: its invisible hit area is still to be drawn"},
-    {"room16/SceneMain/spear",
-     "thin: its invisible hit area is still to be drawn"},
-    {"room16/SceneMain/sword",
-     "thin: its invisible hit area is still to be drawn"},
+     "the socket on the floor and the column above it where the staff will stand; beside them is wall"},
+    {"room13/SceneRightGargoyle/spot1", STONE_PLACE_UNDER_WOOD},
+    {"room13/SceneRightGargoyle/spot2", STONE_PLACE_UNDER_WOOD},
+    {"room13/SceneRightGargoyle/spot3", STONE_PLACE_UNDER_WOOD},
+    {"room15/SceneRightShield/spear", "a long spear lying aslant across the shield: its hit area is a band along it"},
+    {"room16/SceneMain/spear", "a long spear leaning on the wall: its hit area is a band along it"},
+    {"room16/SceneMain/sword", "a long sword lying aslant on the floor: its hit area is a band along it"},
     {"room18/SceneMainZoom/branch",
-     "thin: its invisible hit area is still to be drawn"},
+     "a long branch lying aslant across the mouth: its hit area is a wide band along it and its twigs"},
 };
 
 // Overlaps that are meant, "roomN/View/taker>taken", with the reason.
 const std::map<std::string, std::string> OVERLAPS = {
-    {"room4/SceneHole/darkness>key",
-     "the key in the dark hole: the darkness takes its clicks until the torch lights it"},
-    {"room8/SceneMain/plants>plant",
-     "the potted plant in the room view: a click on it goes to the plants' way into their close-up"},
-    {"room12/SceneMain/table>candle",
-     "the candle on the table in the room view: a click there opens the table's close-up, where it is taken"},
-    {"room12/ScenePipes/plants>pipes",
-     "the pipe puzzle behind the plants: they take its clicks until they are cleared away"},
-    {"room13/SceneRightGargoyle/woods>spot1",
-     "a stone's place under the firewood: the woods take its clicks until they are taken"},
-    {"room13/SceneRightGargoyle/woods>spot2",
-     "a stone's place under the firewood: the woods take its clicks until they are taken"},
-    {"room13/SceneRightGargoyle/woods>spot3",
-     "a stone's place under the firewood: the woods take its clicks until they are taken"},
+    {"room4/SceneHole/darkness>key", KEY_IN_THE_DARK},
+    {"room8/SceneMain/plants>plant", PLANT_IN_ROOM_VIEW},
+    {"room12/SceneMain/table>candle", CANDLE_IN_ROOM_VIEW},
+    {"room12/ScenePipes/plants>pipes", PIPES_BEHIND_PLANTS},
+    {"room13/SceneRightGargoyle/woods>spot1", STONE_PLACE_UNDER_WOOD},
+    {"room13/SceneRightGargoyle/woods>spot2", STONE_PLACE_UNDER_WOOD},
+    {"room13/SceneRightGargoyle/woods>spot3", STONE_PLACE_UNDER_WOOD},
 };
 
 using RoomMaker = std::function<std::shared_ptr<escapes::LevelRoom>()>;
