@@ -11,6 +11,8 @@
 // purpose are listed in THIN with a reason; the list is kept true: an entry that
 // is no longer thin, or no longer exists, fails too.
 //
+// A target hidden at the start is measured by its own hit shape alone.
+//
 // A hit area must not reach over a neighbour: no click target may take the
 // clicks on more than MOST_TAKEN of the box of another target of the same view
 // (that it does not hold or lie in) at points where that other one lies.
@@ -78,8 +80,13 @@ const char* const STONE_PLACE_UNDER_WOOD =
 
 // Targets left thin, "roomN/View/name", with the reason.
 const std::map<std::string, std::string> THIN = {
+    {"room2/SceneBay/sword", "room 2: mended in its polish pass"},
     {"room2/SceneChains/chains", "room 2: mended in its polish pass"},
+    {"room2/SceneChest/hook", "room 2: mended in its polish pass"},
+    {"room2/SceneManhole/hookZoom", "room 2: mended in its polish pass"},
     {"room4/SceneHole/key", KEY_IN_THE_DARK},
+    {"room4/SceneTable/doorKey", "thin: its invisible hit area is still to be drawn"},
+    {"room5/SceneBed/key", "room 5: mended in its polish pass"},
     {"room5/SceneMain/leftBed", "room 5: mended in its polish pass"},
     {"room5/SceneMain/rightBed", "room 5: mended in its polish pass"},
     {"room6/SceneBarrel/shovel", "room 6: mended in its polish pass"},
@@ -89,10 +96,14 @@ const std::map<std::string, std::string> THIN = {
     {"room7/SceneMain/chair", "room 7: mended in its polish pass"},
     {"room7/SceneMain/table", "room 7: mended in its polish pass"},
     {"room8/SceneMain/plant", PLANT_IN_ROOM_VIEW},
+    {"room8/SceneSafe/key", "thin: its invisible hit area is still to be drawn"},
     {"room11/SceneBurningWood/burningWood",
      "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
+    {"room11/SceneShelf/key", "thin: its invisible hit area is still to be drawn"},
+    {"room12/SceneChest/scissors", "thin: its invisible hit area is still to be drawn"},
     {"room12/SceneMain/candle", CANDLE_IN_ROOM_VIEW},
     {"room12/ScenePipes/pipes", PIPES_BEHIND_PLANTS},
+    {"room12/ScenePlant/clockPointer", "thin: its invisible hit area is still to be drawn"},
     {"room13/SceneMain/staffFloor", "a long staff lying aslant on the floor: its hit area is a band along it"},
     {"room13/SceneMain/staffSpot",
      "the socket on the floor and the column above it where the staff will stand; beside them is wall"},
@@ -221,6 +232,26 @@ protected:
                 const double takenShare = double(taken) / double(t.samples.size());
                 if (takenShare > MOST_TAKEN) _overlaps[viewKey + "/" + other.node->name() + ">" + t.node->name()] = takenShare;
             }
+        }
+        measureHiddenTargets(viewKey, view, modal, area);
+    }
+
+    // A target hidden at the start (a key that a step shows) is shown for a moment
+    // and measured by its own hit shape: what lies over it now says nothing of the
+    // moment it is shown in.
+    void measureHiddenTargets(const std::string& viewKey, const Ref& view, bool modal, const Rect& area) {
+        for (const Ref& c : view->children()) {
+            if (c->visible() || !c->isContainer() || !(c->handCursor() || (modal && namedChild(*c)))) continue;
+            c->setVisible(true);
+            const Rect r = visibleBox(*c, area);
+            int onIt = 0;
+            for (const Point& p : gridOver(r)) onIt += runtime::hit::subtreeHit(*c, c->globalToLocal(p)) ? 1 : 0;
+            c->setVisible(false);
+            if (r.empty()) continue;
+            const std::string key = viewKey + "/" + c->name();
+            _seen.insert(key);
+            const double share = double(onIt) / double(GRID * GRID);
+            if (share < THIN_SHARE) _thin[key] = share;
         }
     }
 
