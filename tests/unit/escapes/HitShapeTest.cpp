@@ -95,7 +95,6 @@ const std::map<std::string, std::string> THIN = {
     {"room7/SceneMain/chair", "room 7: mended in its polish pass"},
     {"room7/SceneMain/table", "room 7: mended in its polish pass"},
     {"room8/SceneMain/plant", PLANT_IN_ROOM_VIEW},
-    {"room8/SceneSafe/key", "thin: its invisible hit area is still to be drawn"},
     {"room11/SceneBurningWood/burningWood",
      "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
     {"room11/SceneShelf/key", "thin: its invisible hit area is still to be drawn"},
