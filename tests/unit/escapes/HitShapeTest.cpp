@@ -97,7 +97,6 @@ const std::map<std::string, std::string> THIN = {
     {"room8/SceneMain/plant", PLANT_IN_ROOM_VIEW},
     {"room11/SceneBurningWood/burningWood",
      "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
-    {"room11/SceneShelf/key", "thin: its invisible hit area is still to be drawn"},
     {"room12/SceneChest/scissors", "thin: its invisible hit area is still to be drawn"},
     {"room12/SceneMain/candle", CANDLE_IN_ROOM_VIEW},
     {"room12/ScenePipes/pipes", PIPES_BEHIND_PLANTS},
