@@ -11,7 +11,8 @@
 // purpose are listed in THIN with a reason; the list is kept true: an entry that
 // is no longer thin, or no longer exists, fails too.
 //
-// A target hidden at the start is measured by its own hit shape alone.
+// A target hidden at the start, or covered by design by a bigger one until a step
+// takes that away, is measured by its own hit shape alone.
 //
 // A hit area must not reach over a neighbour: no click target may take the
 // clicks on more than MOST_TAKEN of the box of another target of the same view
@@ -66,7 +67,8 @@ constexpr double MOST_TAKEN = 0.25;
 // Samples across and down each target's box.
 constexpr int GRID = 20;
 
-// Targets a bigger one lies over by design, until a step takes it away.
+// Targets a bigger one lies over by design, until a step takes it away: listed in
+// OVERLAPS, and measured by their own hit shape.
 const char* const KEY_IN_THE_DARK =
     "the key in the dark hole: the darkness takes its clicks until the torch lights it";
 const char* const PLANT_IN_ROOM_VIEW =
@@ -84,7 +86,7 @@ const std::map<std::string, std::string> THIN = {
     {"room2/SceneChains/chains", "room 2: mended in its polish pass"},
     {"room2/SceneChest/hook", "room 2: mended in its polish pass"},
     {"room2/SceneManhole/hookZoom", "room 2: mended in its polish pass"},
-    {"room4/SceneHole/key", KEY_IN_THE_DARK},
+    {"room4/SceneHole/key", "thin: its invisible hit area is still to be drawn"},
     {"room5/SceneBed/key", "room 5: mended in its polish pass"},
     {"room5/SceneMain/leftBed", "room 5: mended in its polish pass"},
     {"room5/SceneMain/rightBed", "room 5: mended in its polish pass"},
@@ -94,18 +96,13 @@ const std::map<std::string, std::string> THIN = {
     {"room6/SceneSwords/sword", "room 6: mended in its polish pass"},
     {"room7/SceneMain/chair", "room 7: mended in its polish pass"},
     {"room7/SceneMain/table", "room 7: mended in its polish pass"},
-    {"room8/SceneMain/plant", PLANT_IN_ROOM_VIEW},
     {"room11/SceneBurningWood/burningWood",
      "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
-    {"room12/SceneMain/candle", CANDLE_IN_ROOM_VIEW},
-    {"room12/ScenePipes/pipes", PIPES_BEHIND_PLANTS},
+    {"room12/SceneMain/candle", "thin: its invisible hit area is still to be drawn"},
     {"room12/ScenePlant/clockPointer", "a long clock hand lying aslant: its hit area is a band round it"},
     {"room13/SceneMain/staffFloor", "a long staff lying aslant on the floor: its hit area is a band along it"},
     {"room13/SceneMain/staffSpot",
      "the socket on the floor and the column above it where the staff will stand; beside them is wall"},
-    {"room13/SceneRightGargoyle/spot1", STONE_PLACE_UNDER_WOOD},
-    {"room13/SceneRightGargoyle/spot2", STONE_PLACE_UNDER_WOOD},
-    {"room13/SceneRightGargoyle/spot3", STONE_PLACE_UNDER_WOOD},
     {"room15/SceneRightShield/spear", "a long spear lying aslant across the shield: its hit area is a band along it"},
     {"room16/SceneMain/spear", "a long spear leaning on the wall: its hit area is a band along it"},
     {"room16/SceneMain/sword", "a long sword lying aslant on the floor: its hit area is a band along it"},
@@ -207,16 +204,20 @@ protected:
             targets.push_back(std::move(t));
         }
         for (const Target& t : targets) {
-            int delivered = 0;
+            int delivered = 0, onIt = 0;
             std::map<const DisplayNode*, int> takenBy;
             for (const Point& p : t.samples) {
                 DisplayNode* hit = stage->pick(p);
+                const bool lies = runtime::hit::subtreeHit(*t.node, t.node->globalToLocal(p));
+                onIt += lies ? 1 : 0;
                 if (hit && t.node->isAncestorOf(hit))
                     ++delivered;
-                else if (hit && runtime::hit::subtreeHit(*t.node, t.node->globalToLocal(p)))
+                else if (hit && lies)
                     ++takenBy[hit];  // the target lies here, but the click goes to another
             }
-            const double share = double(delivered) / double(t.samples.size());
+            // One that a bigger target covers by design is measured by its own hit
+            // shape, for the moment the cover is gone.
+            const double share = double(coveredByDesign(viewKey, *t.node) ? onIt : delivered) / double(t.samples.size());
             _seen.insert(t.key);
             if (share < THIN_SHARE) _thin[t.key] = share;
             for (const Target& other : targets) {
@@ -230,6 +231,15 @@ protected:
             }
         }
         measureHiddenTargets(viewKey, view, modal, area);
+    }
+
+    static bool coveredByDesign(const std::string& viewKey, const DisplayNode& target) {
+        const std::string taken = ">" + target.name();
+        for (const auto& [key, reason] : OVERLAPS)
+            if (key.rfind(viewKey + "/", 0) == 0 && key.size() > taken.size() &&
+                key.compare(key.size() - taken.size(), taken.size(), taken) == 0)
+                return true;
+        return false;
     }
 
     // A target hidden at the start (a key that a step shows) is shown for a moment
