@@ -86,7 +86,6 @@ const std::map<std::string, std::string> THIN = {
     {"room2/SceneChains/chains", "room 2: mended in its polish pass"},
     {"room2/SceneChest/hook", "room 2: mended in its polish pass"},
     {"room2/SceneManhole/hookZoom", "room 2: mended in its polish pass"},
-    {"room4/SceneHole/key", "thin: its invisible hit area is still to be drawn"},
     {"room5/SceneBed/key", "room 5: mended in its polish pass"},
     {"room5/SceneMain/leftBed", "room 5: mended in its polish pass"},
     {"room5/SceneMain/rightBed", "room 5: mended in its polish pass"},
