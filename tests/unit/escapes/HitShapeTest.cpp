@@ -97,7 +97,6 @@ const std::map<std::string, std::string> THIN = {
     {"room7/SceneMain/table", "room 7: mended in its polish pass"},
     {"room11/SceneBurningWood/burningWood",
      "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
-    {"room12/SceneMain/candle", "thin: its invisible hit area is still to be drawn"},
     {"room12/ScenePlant/clockPointer", "a long clock hand lying aslant: its hit area is a band round it"},
     {"room13/SceneMain/staffFloor", "a long staff lying aslant on the floor: its hit area is a band along it"},
     {"room13/SceneMain/staffSpot",
