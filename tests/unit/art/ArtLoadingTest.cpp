@@ -3,6 +3,8 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "art/ArtLibrary.h"
@@ -180,9 +182,9 @@ TEST_F(ArtLoading, ClicksFollowTheDrawnCircle) {
 TEST(ArtHitAreas, InvisibleAreaInsideANamedGroupTakesClicksAndDrawsNothing) {
     for (const char* invisible : {"opacity='0'", "fill-opacity='0'", "style='opacity:0'"}) {
         SCOPED_TRACE(invisible);
-        std::string svg = std::string("<svg viewBox='0 0 100 100'><g id='grate'>") + "<rect x='10' y='10' width='80' height='80' fill='#000' " +
+        std::string svg = std::string("<svg viewBox='0 0 100 100'><g id='grate'>") + "<rect x='10' y='10' width='80' height='80' fill='#f00' " +
                           invisible + "/>" +
-                          "<g opacity='0'><circle cx='95' cy='95' r='4' fill='#fff'/></g>"
+                          "<g opacity='0'><circle cx='95' cy='95' r='4' fill='#00f'/></g>"
                           "<path d='M20,10 V90 M50,10 V90 M80,10 V90' stroke='#555' stroke-width='4'/></g></svg>";
         Stage stage;
         stage.addChild(ArtLibrary::loadFromString(svg, "grate.svg"));
@@ -196,12 +198,14 @@ TEST(ArtHitAreas, InvisibleAreaInsideANamedGroupTakesClicksAndDrawsNothing) {
         renderer.render(stage, 100, 100);
         cairo_surface_t* s = renderer.surface();
         cairo_surface_flush(s);
-        auto alphaAt = [&](int x, int y) {
-            return cairo_image_surface_get_data(s)[std::size_t(y) * cairo_image_surface_get_stride(s) + x * 4 + 3];
+        auto pixelAt = [&](int x, int y) {
+            std::uint32_t px;
+            std::memcpy(&px, cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s) + x * 4, 4);
+            return px;
         };
-        EXPECT_EQ(alphaAt(20, 50), 255);  // the bar is drawn
-        EXPECT_EQ(alphaAt(35, 50), alphaAt(5, 5));  // the area is not
-        EXPECT_EQ(alphaAt(95, 95), alphaAt(5, 5));
+        EXPECT_NE(pixelAt(20, 50), pixelAt(5, 5));  // the bar is drawn
+        EXPECT_EQ(pixelAt(35, 50), pixelAt(5, 5));  // the area is not
+        EXPECT_EQ(pixelAt(95, 95), pixelAt(5, 5));
     }
 }
 
