@@ -182,10 +182,10 @@ TEST_F(ArtLoading, ClicksFollowTheDrawnCircle) {
 TEST(ArtHitAreas, InvisibleAreaInsideANamedGroupTakesClicksAndDrawsNothing) {
     for (const char* invisible : {"opacity='0'", "fill-opacity='0'", "style='opacity:0'"}) {
         SCOPED_TRACE(invisible);
-        std::string svg = std::string("<svg viewBox='0 0 100 100'><g id='grate'>") + "<rect x='10' y='10' width='80' height='80' fill='#f00' " +
-                          invisible + "/>" +
-                          "<g opacity='0'><circle cx='95' cy='95' r='4' fill='#00f'/></g>"
-                          "<path d='M20,10 V90 M50,10 V90 M80,10 V90' stroke='#555' stroke-width='4'/></g></svg>";
+        const std::string svg = std::string("<svg viewBox='0 0 100 100'><g id='grate'>") +
+                                "<rect x='10' y='10' width='80' height='80' fill='#f00' " + invisible + "/>" +
+                                "<g opacity='0'><circle cx='95' cy='95' r='4' fill='#00f'/></g>"
+                                "<path d='M20,10 V90 M50,10 V90 M80,10 V90' stroke='#555' stroke-width='4'/></g></svg>";
         Stage stage;
         stage.addChild(ArtLibrary::loadFromString(svg, "grate.svg"));
         auto* grate = stage.childAt(0)->childByName("grate").get();
@@ -200,7 +200,8 @@ TEST(ArtHitAreas, InvisibleAreaInsideANamedGroupTakesClicksAndDrawsNothing) {
         cairo_surface_flush(s);
         auto pixelAt = [&](int x, int y) {
             std::uint32_t px;
-            std::memcpy(&px, cairo_image_surface_get_data(s) + std::size_t(y) * cairo_image_surface_get_stride(s) + x * 4, 4);
+            const std::size_t at = std::size_t(y) * cairo_image_surface_get_stride(s) + std::size_t(x) * 4;
+            std::memcpy(&px, cairo_image_surface_get_data(s) + at, 4);
             return px;
         };
         EXPECT_NE(pixelAt(20, 50), pixelAt(5, 5));  // the bar is drawn

@@ -215,7 +215,8 @@ protected:
             }
             // One that a bigger target covers by design is measured by its own hit
             // shape, for the moment the cover is gone.
-            const double share = double(coveredByDesign(viewKey, *t.node) ? onIt : delivered) / double(t.samples.size());
+            const int counted = coveredByDesign(viewKey, *t.node) ? onIt : delivered;
+            const double share = double(counted) / double(t.samples.size());
             _seen.insert(t.key);
             if (share < THIN_SHARE) _thin[t.key] = share;
             for (const Target& other : targets) {
@@ -225,7 +226,8 @@ protected:
                 for (auto [hit, count] : takenBy)
                     if (other.node->isAncestorOf(hit)) taken += count;
                 const double takenShare = double(taken) / double(t.samples.size());
-                if (takenShare > MOST_TAKEN) _overlaps[viewKey + "/" + other.node->name() + ">" + t.node->name()] = takenShare;
+                if (takenShare > MOST_TAKEN)
+                    _overlaps[viewKey + "/" + other.node->name() + ">" + t.node->name()] = takenShare;
             }
         }
         measureHiddenTargets(viewKey, view, modal, area);
@@ -319,12 +321,13 @@ TEST_F(HitShapeTest, EveryClickTargetTakesClicksOverWhatItDraws) {
     for (const auto& [key, reason] : THIN) {
         if (_thin.count(key)) continue;
         report << "\n  " << std::left << std::setw(44) << key
-               << (_seen.count(key) ? " is no longer thin: take it off the list" : " no longer exists: take it off the list");
+               << (_seen.count(key) ? " is no longer thin" : " no longer exists") << ": take it off the list";
         ++faults;
     }
     for (const auto& [key, share] : _overlaps) {
         if (OVERLAPS.count(key)) continue;
-        report << "\n  " << std::left << std::setw(44) << key << " takes " << percent(share) << " of the other's clicks";
+        report << "\n  " << std::left << std::setw(44) << key << " takes " << percent(share)
+               << " of the other's clicks";
         ++faults;
     }
     for (const auto& [key, reason] : OVERLAPS)
