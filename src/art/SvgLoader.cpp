@@ -954,7 +954,18 @@ private:
         Matrix m = self ? parentM : parentM * transformOf(el);
         if (!m.invertible()) return;  // scaled to nothing
         double opacity = self ? 1.0 : opacityOf(el);
-        if (opacity <= 0) return;
+        // Fully transparent drawing is kept as an invisible hit area, as one with
+        // fill-opacity 0 is: it takes clicks and draws nothing (every op it adds draws at opacity 0).
+        struct DrawNothing {
+            Drawing& d;
+            std::size_t first;
+            bool on;
+            ~DrawNothing() {
+                if (on)
+                    for (std::size_t i = first; i < d.ops.size(); ++i) d.ops[i].opacity = 0;
+            }
+        } invisible{d, d.ops.size(), opacity <= 0};
+        if (invisible.on) opacity = 1;
         bool clipEvenOdd = false;
         std::optional<Path> clip = clipPathOf(el, clipEvenOdd);
 

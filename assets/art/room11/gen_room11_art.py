@@ -73,10 +73,14 @@ class Picture:
             f.write('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n' % (w, h, w, h))
             f.write(defs("".join(self.clips)) + "\n" + "\n".join(self.parts) + "\n</svg>\n")
 
+def hit_path(d):
+    """An invisible path that takes clicks over the whole object where its drawing is thin."""
+    return '<path d="%s" fill="#fff" fill-opacity="0"/>' % d
+
 def node(name, body, hit=None, cls=None):
     """A named child; hit is a path's d that takes clicks over the whole object."""
     c = ' data-class="%s"' % cls if cls else ''
-    h = '<path d="%s" fill="#fff" fill-opacity="0"/>' % hit if hit else ''
+    h = hit_path(hit) if hit else ''
     return '<g id="%s"%s>%s%s</g>' % (name, c, body, h)
 
 def state(name, body):
@@ -762,7 +766,8 @@ def main_view():
     p.add(shown(state("_waterOnShelf", place(water_flask_on_shelf(), ws[0], ws[1], ws[2], 110, 292))))
     ts = (480, 183, 0.19)
     tab = table_top() + table_legs() + recipe_card() + glass_tube() + water_stand() + tripod() + wood_dish() + left_bottle()
-    p.add(node("table", place(tab, ts[0], ts[1], ts[2], 0, 0)))
+    # the table takes clicks between its legs and under its top, as a player sees it
+    p.add(node("table", place(tab, ts[0], ts[1], ts[2], 0, 0), hit="M485,238 L517,189 L538,187 L566,199 L578,205 L606,238 L603,303 L488,303 Z"))
     p.add(state("_tableSulfur", place(flask_sulfur(), *ts)))
     p.add(state("_tableFire", place(dish_fire(), *ts)))
     p.add(state("_tableWater", place(flask(WATER_X, WATER_BOTTOM), *ts)))
@@ -862,7 +867,9 @@ def scenes():
     p.add(hotspot("boxSpot", rect_d(cup[0] + bx - 70, cup[1] + by - 90, 140, 100)))
     p.add(state("_boxPlaced", place(box_closed(bx, by), *cup)), state("_boxOpen", place(box_open(bx, by), *cup)))
     p.add(hotspot("box", rect_d(cup[0] + bx - 62, cup[1] + by - 106, 124, 110)))
-    p.add(state("key", place(key_shape(bx - 30, by - 66, 0.8, -6), *cup)))
+    # the key takes clicks inside its ring and between its bits too
+    p.add(state("key", place(key_shape(bx - 30, by - 66, 0.8, -6), *cup)
+                + hit_path("M283.9,189.9 L293,183.5 L339.1,187.9 L339.1,201.1 L333,204.5 L293,208.5 L286.9,206.1 L283.5,201 Z")))
     p.add(vignette())
     p.write("scenes/SceneShelf", "the locked cupboard: a leaf on its iron lock plate; open, a shelf with a leaf mark for a box")
 

@@ -1,10 +1,14 @@
 // Loading art: errors that name the file and line, drawing built from SVG
 // (paints, gradients, groups), hit testing on loaded pictures, and the shipped art.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 #include "art/ArtLibrary.h"
+#include "runtime/Renderer.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
@@ -170,6 +174,40 @@ TEST_F(ArtLoading, ClicksFollowTheDrawnCircle) {
     EXPECT_EQ(stage.pick({102, 102}), nullptr);      // inside the bounding box, outside the circle
     EXPECT_EQ(stage.pick({198, 198}), nullptr);
     EXPECT_EQ(stage.pick({210, 150}), nullptr);
+}
+
+// A grate drawn as thin bars, with an invisible area over the whole grate so a
+// click between the bars reaches it. Either way of making the area invisible
+// (opacity or fill-opacity 0) takes clicks and draws nothing.
+TEST(ArtHitAreas, InvisibleAreaInsideANamedGroupTakesClicksAndDrawsNothing) {
+    for (const char* invisible : {"opacity='0'", "fill-opacity='0'", "style='opacity:0'"}) {
+        SCOPED_TRACE(invisible);
+        const std::string svg = std::string("<svg viewBox='0 0 100 100'><g id='grate'>") +
+                                "<rect x='10' y='10' width='80' height='80' fill='#f00' " + invisible + "/>" +
+                                "<g opacity='0'><circle cx='95' cy='95' r='4' fill='#00f'/></g>"
+                                "<path d='M20,10 V90 M50,10 V90 M80,10 V90' stroke='#555' stroke-width='4'/></g></svg>";
+        Stage stage;
+        stage.addChild(ArtLibrary::loadFromString(svg, "grate.svg"));
+        auto* grate = stage.childAt(0)->childByName("grate").get();
+        ASSERT_TRUE(grate);
+        EXPECT_EQ(stage.pick({20, 50}), grate);  // on a bar
+        EXPECT_EQ(stage.pick({35, 50}), grate);  // between the bars
+        EXPECT_EQ(stage.pick({95, 95}), grate);  // inside an invisible group
+        EXPECT_EQ(stage.pick({5, 5}), nullptr);
+        Renderer renderer;
+        renderer.render(stage, 100, 100);
+        cairo_surface_t* s = renderer.surface();
+        cairo_surface_flush(s);
+        auto pixelAt = [&](int x, int y) {
+            std::uint32_t px;
+            const std::size_t at = std::size_t(y) * cairo_image_surface_get_stride(s) + std::size_t(x) * 4;
+            std::memcpy(&px, cairo_image_surface_get_data(s) + at, 4);
+            return px;
+        };
+        EXPECT_NE(pixelAt(20, 50), pixelAt(5, 5));  // the bar is drawn
+        EXPECT_EQ(pixelAt(35, 50), pixelAt(5, 5));  // the area is not
+        EXPECT_EQ(pixelAt(95, 95), pixelAt(5, 5));
+    }
 }
 
 TEST_F(ArtLoading, LoadFileKnowsItsClassAndArea) {

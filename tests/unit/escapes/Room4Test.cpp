@@ -105,8 +105,11 @@ TEST_F(Room4Test, SolvedLockStaysOpenAndCannotBeEnteredAgain) {
     EXPECT_TRUE(part("SceneTable", "_openChest")->visible());
     EXPECT_FALSE(part("SceneTable", "chest")->visible());
     for (int k = 0; k < 4; ++k) EXPECT_FALSE(part("SceneTablePuzzle", "button" + std::to_string(k))->visible());
-    tap(part("SceneTable", "_openChest"));
+    // A click on the open chest beside the key (the key takes clicks inside its ring) does nothing.
+    const runtime::Rect chest = part("SceneTable", "_openChest")->drawnStageBounds();
+    clickAt(chest.x + chest.w * 0.15, chest.y + chest.h * 0.75);
     EXPECT_EQ(activeScene(), "SceneTable");
+    EXPECT_FALSE(held("ItemKeyDoor"));
     press(part("SceneTable", "doorKey"));
     EXPECT_TRUE(held("ItemKeyDoor"));
 }
