@@ -82,19 +82,9 @@ const char* const STONE_PLACE_UNDER_WOOD =
 
 // Targets left thin, "roomN/View/name", with the reason.
 const std::map<std::string, std::string> THIN = {
-    {"room2/SceneBay/sword", "room 2: mended in its polish pass"},
-    {"room2/SceneChains/chains", "room 2: mended in its polish pass"},
-    {"room2/SceneChest/hook", "room 2: mended in its polish pass"},
-    {"room2/SceneManhole/hookZoom", "room 2: mended in its polish pass"},
-    {"room5/SceneBed/key", "room 5: mended in its polish pass"},
-    {"room5/SceneMain/leftBed", "room 5: mended in its polish pass"},
-    {"room5/SceneMain/rightBed", "room 5: mended in its polish pass"},
-    {"room6/SceneBarrel/shovel", "room 6: mended in its polish pass"},
-    {"room6/SceneMain/bow", "room 6: mended in its polish pass"},
-    {"room6/SceneSpears/spear", "room 6: mended in its polish pass"},
-    {"room6/SceneSwords/sword", "room 6: mended in its polish pass"},
-    {"room7/SceneMain/chair", "room 7: mended in its polish pass"},
-    {"room7/SceneMain/table", "room 7: mended in its polish pass"},
+    {"room6/SceneBarrel/shovel", "a shovel leaning aslant in the barrel: its hit area is a band along it"},
+    {"room6/SceneSpears/spear", "a long spear leaning aslant: its hit area is a band along it"},
+    {"room7/SceneMain/picture", "the picture on the wall and the chest under the table, both a way into the picture's close view: the box between them is wall"},
     {"room11/SceneBurningWood/burningWood",
      "a long branch lying aslant: its hit area is a band along it, the rest of its box is wall"},
     {"room12/ScenePlant/clockPointer", "a long clock hand lying aslant: its hit area is a band round it"},
@@ -117,6 +107,7 @@ const std::map<std::string, std::string> OVERLAPS = {
     {"room13/SceneRightGargoyle/woods>spot1", STONE_PLACE_UNDER_WOOD},
     {"room13/SceneRightGargoyle/woods>spot2", STONE_PLACE_UNDER_WOOD},
     {"room13/SceneRightGargoyle/woods>spot3", STONE_PLACE_UNDER_WOOD},
+    {"room7/SceneChair/blanket>chairLeg", "the blanket lies over the chair's leg until it is moved off"},
 };
 
 using RoomMaker = std::function<std::shared_ptr<escapes::LevelRoom>()>;
