@@ -78,6 +78,8 @@ LevelRoom::Ref LevelRoom::asset(const std::string& groupAndClass) const {
 }
 
 LevelRoom::Ref LevelRoom::part(const Ref& parent, const std::string& name) const {
+    const std::size_t slash = name.find('/');
+    if (slash != std::string::npos) return part(part(parent, name.substr(0, slash)), name.substr(slash + 1));
     Ref child = parent->childByName(name);
     if (!child)
         throw std::runtime_error(className() + ": " + parent->className() + " has no child named \"" + name + "\"");

@@ -61,6 +61,7 @@ protected:
     // --- the art -------------------------------------------------------------
     // "scenes/SceneMain" -> a new instance of roomN/scenes/SceneMain.
     Ref asset(const std::string& groupAndClass) const;
+    // `name` may be a path of child names, "picture/_nicheStone".
     Ref part(const Ref& parent, const std::string& name) const;
     ClipRef clip(const Ref& parent, const std::string& name) const;
     Ref hiddenPart(const Ref& parent, const std::string& name) const { return hidden(part(parent, name)); }

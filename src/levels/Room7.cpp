@@ -1,7 +1,5 @@
 #include "levels/Room7.h"
 
-#include <algorithm>
-
 #include "escapes/Actions.h"
 #include "escapes/Inventory.h"
 
@@ -42,7 +40,7 @@ Room7::Room7() : LevelRoom(7) {
     // Those shown until their step are looked up now too, so art that lacks one fails at once.
     for (const char* shownAtStart : {"knife/_boardSaw", "picture/_nicheKnife", "picture/_nicheStone",
                                      "chair/_blanketOnChair", "chair/_chairLegOn", "_woodByHearth", "_barByHearth"})
-        roomViewPart(shownAtStart);
+        part(_sceneMain, shownAtStart);
 
     // The table: four plates and the slot they open.
     _plates = numberedClips(_sceneTable, "g", 4);
@@ -151,23 +149,14 @@ void Room7::stepOn(const ClipRef& clip) {
 
 void Room7::turnRoomViewPicture() {
     Ref puzzle = part(_scenePicture, "picturePuzzle");
-    Ref copy = roomViewPart("picture/_picturePuzzle");
+    Ref copy = part(_sceneMain, "picture/_picturePuzzle");
     for (std::size_t i = 1; i < puzzle->children().size(); ++i)
         part(copy, "_piece" + std::to_string(i))->setRotation(puzzle->childAt(i)->rotation());
 }
 
-Room7::Ref Room7::roomViewPart(const std::string& path) const {
-    Ref node = _sceneMain;
-    for (std::size_t from = 0, to = 0; from <= path.size(); from = to + 1) {
-        to = std::min(path.find('/', from), path.size());
-        node = part(node, path.substr(from, to - from));
-    }
-    return node;
-}
-
 void Room7::roomView(std::initializer_list<const char*> toShow, std::initializer_list<const char*> toHide) {
-    for (const char* path : toShow) roomViewPart(path)->setVisible(true);
-    for (const char* path : toHide) roomViewPart(path)->setVisible(false);
+    for (const char* path : toShow) part(_sceneMain, path)->setVisible(true);
+    for (const char* path : toHide) part(_sceneMain, path)->setVisible(false);
 }
 
 void Room7::onDoorClick() {
@@ -195,7 +184,7 @@ void Room7::onPictureClick(runtime::Event& e) {
     puzzle->setMouseEnabled(false);
     puzzle->setChildrenMouseEnabled(false);
     puzzle->setX(puzzle->x() + PICTURE_SLIDE);
-    Ref copy = roomViewPart("picture/_picturePuzzle");
+    Ref copy = part(_sceneMain, "picture/_picturePuzzle");
     copy->setX(copy->x() + PICTURE_SLIDE * copy->scaleX());
     part(_scenePicture, "stoneAnimation")->setVisible(true);
     play(SOUND_PAINTING_REMOVE);

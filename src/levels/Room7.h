@@ -53,8 +53,6 @@ private:
     static void stepOn(const ClipRef& clip);
     // The room view's small copy of the picture turns its pieces as the close view's do.
     void turnRoomViewPicture();
-    // A picture of the room view by its path of names below the scene, "chair/_blanketOnFloor".
-    Ref roomViewPart(const std::string& path) const;
     // Shows and hides pictures of the room view so it tells what a close view changed.
     void roomView(std::initializer_list<const char*> toShow, std::initializer_list<const char*> toHide = {});
 
