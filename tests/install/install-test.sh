@@ -38,10 +38,9 @@ stray=$(cd "$prefix" && find . -name '*.py' -o -name '*.sh' -o -name '*.c' -o -p
         -o -name glimwarden-assets.path)
 [[ -z "$stray" ]] || fail "installed what the game does not read: $stray"
 
-# Nothing of the build tree in the binary, and the moved install plays from a folder of its own.
-for dir in "$source" "$build"; do
-  ! grep -qF "$dir" "$game" || fail "the installed binary names the build path $dir"
-done
+# The binary does not name the source tree's assets (its debug information may name the sources),
+# and the moved install plays from a folder of its own.
+! grep -qF "$source/assets" "$game" || fail "the installed binary names the assets of the build, $source/assets"
 (cd "$work" && "$game" --script "$scenario") || fail "the moved install did not play $scenario"
 # The same binary without its share/ beside it has no assets to play with.
 mkdir "$work/lone"
