@@ -12,6 +12,7 @@ PACKAGES=(
   libcurl4-openssl-dev libcpp-httplib-dev libpng-dev libturbojpeg0-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth librsvg2-bin
+  desktop-file-utils appstream dpkg-dev
 )
 
 missing=()

@@ -21,14 +21,11 @@
 #include "platform/ImageDecoder.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
+#include "platform/Paths.h"
 #include "platform/audio/HeadlessAudio.h"
 #include "publisher/GameIconManager.h"
 #include "publisher/Save.h"
 #include "runtime/Stage.h"
-
-#ifndef GLIM_ASSET_DIR
-#error "GLIM_ASSET_DIR must be set by the build"
-#endif
 
 namespace app {
 
@@ -78,7 +75,7 @@ HeadlessGame::HeadlessGame(Options options) : _options(std::move(options)), _sav
     s.audio = _audio.get();
     s.links = _links.get();
     s.adverts = _adverts.get();
-    s.installDir = _options.installDir.empty() ? std::filesystem::path(GLIM_ASSET_DIR) : _options.installDir;
+    s.installDir = _options.installDir.empty() ? platform::Paths::installDir() : _options.installDir;
     s.storageDir = _storageDir;
     s.application = &_application;
     s.log = [this](const std::string& line) {

@@ -47,7 +47,7 @@ public:
 
     struct Options {
         std::filesystem::path dataDir;     // empty: a fresh temporary directory
-        std::filesystem::path installDir;  // empty: the assets the build was configured with
+        std::filesystem::path installDir;  // empty: platform::Paths::installDir()
         std::string catalogueUrl;          // empty: no catalogue server is reached
         static Options from(const RunOptions& options);
     };

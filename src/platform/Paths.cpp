@@ -4,13 +4,10 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <system_error>
 
 #include "platform/Services.h"
-
-#ifndef GLIM_ASSET_DIR
-#define GLIM_ASSET_DIR "assets"
-#endif
 
 namespace platform {
 
@@ -24,7 +21,29 @@ std::optional<std::string> env(const char* name) {
 
 std::filesystem::path Paths::installDir() {
     if (auto dir = env("GLIMWARDEN_ASSET_DIR")) return *dir;
-    return GLIM_ASSET_DIR;
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec) {
+        log("Paths: cannot tell where the game's binary lies (/proc/self/exe: " + ec.message() +
+            "); set GLIMWARDEN_ASSET_DIR to the game's assets");
+        return {};
+    }
+    return assetDirBeside(self);
+}
+
+std::filesystem::path Paths::assetDirBeside(const std::filesystem::path& executable) {
+    const std::filesystem::path binDir = executable.parent_path();
+    const std::filesystem::path installed = (binDir.parent_path() / "share" / APP_DIR_NAME).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) return installed;
+
+    std::ifstream marker(binDir / BUILD_TREE_MARKER);
+    std::string built;
+    if (marker && std::getline(marker, built) && !built.empty()) return built;
+
+    log("Paths: no game assets at " + installed.string() + " (nor a " + BUILD_TREE_MARKER + " beside " +
+        executable.string() + "); set GLIMWARDEN_ASSET_DIR to the game's assets");
+    return installed;
 }
 
 std::filesystem::path Paths::walkthroughFile(int level) {

@@ -75,6 +75,33 @@ TEST(Paths, InstallDirCanBeMovedByTheEnvironment) {
     EXPECT_TRUE(std::filesystem::is_directory(Paths::installDir() / "art")) << Paths::installDir();
 }
 
+// Where a binary finds the assets: an installed one in <prefix>/share/glimwarden, from games/ or
+// bin/, wherever the prefix was moved; one in the build tree through the marker the build leaves.
+TEST(Paths, AssetsAreFoundBesideTheBinary) {
+    namespace fs = std::filesystem;
+    std::string pattern = (fs::temp_directory_path() / "glim-assets-beside-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    const fs::path base = pattern;
+    fs::create_directories(base / "moved" / "share" / "glimwarden");
+    fs::create_directories(base / "build");
+    std::ofstream(base / "build" / Paths::BUILD_TREE_MARKER) << "/src/glimwarden/assets\n";
+    fs::create_directories(base / "bare");
+
+    struct Case {
+        fs::path executable;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {base / "moved" / "games" / "glimwarden", base / "moved" / "share" / "glimwarden"},
+        {base / "moved" / "bin" / "glimwarden", base / "moved" / "share" / "glimwarden"},
+        {base / "build" / "glimwarden", "/src/glimwarden/assets"},
+        // Neither: the installed path, so that the error names where the assets belong.
+        {base / "bare" / "glimwarden", base / "share" / "glimwarden"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Paths::assetDirBeside(c.executable), c.expected) << c.executable;
+    fs::remove_all(base);
+}
+
 // The replay in the game loads each level's walkthrough from the assets it was installed with.
 TEST(Paths, EveryLevelsWalkthroughIsShippedWithTheAssets) {
     constexpr int LEVELS = 18;
