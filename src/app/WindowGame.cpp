@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 
@@ -32,6 +33,7 @@ struct ServicesGuard {
 }  // namespace
 
 int runWindowGame(const RunOptions& options) {
+    const auto startedAt = std::chrono::steady_clock::now();
     ServicesGuard guard;
     platform::Services& services = platform::services();
 
@@ -94,6 +96,8 @@ int runWindowGame(const RunOptions& options) {
         platform::window::MainLoop::Options loopOptions;
         loopOptions.exitAfterMs = options.exitAfterMs;
         loopOptions.screenshot = options.screenshot;
+        loopOptions.frameLog = options.frameLog;
+        loopOptions.startedAt = startedAt;
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
         rc = loop.run(loopOptions);
     }

@@ -68,13 +68,15 @@ bool SdlWindow::ensureTexture(int w, int h) {
     return true;
 }
 
-void SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
+long SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
                         const std::vector<runtime::PixelRect>& changed) {
-    if (!pixels || w <= 0 || h <= 0 || !ensureTexture(w, h)) return;
+    if (!pixels || w <= 0 || h <= 0 || !ensureTexture(w, h)) return 0;
     auto bytes = reinterpret_cast<const uint8_t*>(pixels);
+    long uploaded = 0;
     if (_textureFresh) {
         SDL_UpdateTexture(_texture, nullptr, bytes, strideBytes);
         _textureFresh = false;
+        uploaded = long(w) * h;
     } else {
         for (const auto& r : changed) {
             SDL_Rect rect{std::max(0, r.x), std::max(0, r.y), 0, 0};
@@ -83,9 +85,11 @@ void SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
             if (rect.w <= 0 || rect.h <= 0) continue;
             SDL_UpdateTexture(_texture, &rect, bytes + std::size_t(rect.y) * strideBytes + std::size_t(rect.x) * 4,
                               strideBytes);
+            uploaded += long(rect.w) * rect.h;
         }
     }
     representLast();
+    return uploaded;
 }
 
 void SdlWindow::representLast() {
