@@ -8,6 +8,7 @@
 
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
+#include "art/SoundLibrary.h"
 #include "context/GameContext.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
@@ -81,6 +82,16 @@ int runWindowGame(const RunOptions& options) {
             while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
         });
 
+        // Sounds are rendered on worker threads once the first frame is on
+        // screen (the music starts when it is ready), and kept on disk for the next start.
+        art::SoundLibrary& sounds = art::SoundLibrary::shared();
+        sounds.useSampleCache(platform::Paths::cacheDir() / "sounds");
+        sounds.holdWorkers(true);
+        shutdown.add("sound synthesis", [&sounds] {
+            sounds.stopWorkers();
+            sounds.holdWorkers(false);
+        });
+
         platform::window::MainLoop loop(*window, stage, timers, mainThread, application);
         {  // the maker's catalogue server, or another one (--catalogue-url)
             publisher::GameIconManager::Settings catalogue;
@@ -99,6 +110,10 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.frameLog = options.frameLog;
         loopOptions.startedAt = startedAt;
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
+        loopOptions.firstFramePresented = [&sounds] {
+            sounds.holdWorkers(false);
+            for (const char* ns : {"menuAssets", "shared"}) sounds.prefetchNamespace(ns);  // heard in every room
+        };
         rc = loop.run(loopOptions);
     }
     return rc;

@@ -232,7 +232,7 @@ std::vector<double> renderVoice(const Voice& v, size_t n, double rate, double du
 
 }  // namespace
 
-platform::PcmSound renderRecipe(const SoundRecipe& recipe) {
+platform::PcmSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
     const double rate = recipe.sampleRate;
     const size_t total = size_t(recipe.sampleCount);
     const double length = recipe.lengthSeconds();
@@ -243,6 +243,7 @@ platform::PcmSound renderRecipe(const SoundRecipe& recipe) {
         uint64_t baseSeed = layer.seed ? layer.seed : uint64_t(recipe.seed) * 1000003ull + li * 7919ull + 1;
         Rng timing(baseSeed ^ 0xA5A5A5A5ull);
         for (int k = 0; k < layer.repeat; ++k) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) throw RenderCancelled();
             double start = layer.at + k * layer.every;
             if (layer.jitter > 0) start = std::max(0.0, start + layer.jitter * timing.bipolar());
             if (start >= length) break;

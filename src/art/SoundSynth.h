@@ -3,12 +3,26 @@
 // recipe always gives the same samples (noise comes from seeded generators).
 // The result has exactly recipe.sampleCount samples, starts and ends at 0
 // (fades), has no DC offset and its peak is normalised to recipe.peakDb.
+#include <atomic>
+#include <stdexcept>
+
 #include "art/SoundRecipe.h"
 #include "platform/Audio.h"
 
 namespace art {
 
-platform::PcmSound renderRecipe(const SoundRecipe& recipe);
+// Part of every sample cache key: raise it with any change that alters a
+// rendered sample, so renders cached by an older synthesiser are made again.
+constexpr int SYNTH_VERSION = 1;
+
+// A render given up because `cancel` was set (the game is quitting).
+class RenderCancelled : public std::runtime_error {
+public:
+    RenderCancelled() : std::runtime_error("sound render cancelled") {}
+};
+
+// With `cancel`, the render looks at it between layers and throws RenderCancelled once it is set.
+platform::PcmSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 // Peak and RMS of samples in dBFS (-inf for silence); for tests and docs.
 struct SoundLevels {

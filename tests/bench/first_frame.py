@@ -5,7 +5,9 @@ Both run in the same Xvfb, one after the other, N times each; the time is
 from the exec to the line "window: first frame presented" on stderr. Prints
 the medians and the ratio. The game gets a data directory and a cache
 directory of its own, in a temporary folder made here: "cold" runs start
-each time with an empty sample cache, "warm" runs keep it.
+each time without the game's sample cache, "warm" runs keep it (the rest of
+the cache directory, fontconfig's and Mesa's, is kept for both, as on a
+player's machine).
 
   tests/bench/first_frame.py build/release/glimwarden build/release/tests/glim_first_frame_floor [-n 15]
 """
@@ -63,7 +65,7 @@ def main():
         times = {"floor": [], "game cold": [], "game warm": []}
         for _ in range(args.n):
             times["floor"].append(time_to_first_frame([args.floor], env))
-            shutil.rmtree(cache, ignore_errors=True)
+            shutil.rmtree(os.path.join(cache, "glimwarden"), ignore_errors=True)
             times["game cold"].append(time_to_first_frame(game, dict(env, XDG_CACHE_HOME=cache)))
             times["game warm"].append(time_to_first_frame(game, dict(env, XDG_CACHE_HOME=cache)))
         floor = statistics.median(times["floor"])

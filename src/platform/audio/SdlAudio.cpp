@@ -137,9 +137,9 @@ SdlAudio::SdlAudio(TimerQueue& timers, MainThreadQueue& mainThread, Options opti
     SDL_AudioSpec have{};
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (_device == 0) {
+        // The subsystem stays up until the end: shutting it down now blocks
+        // start-up for about 100 ms (SDL waits for the drivers it tried).
         _deviceError = std::string("no audio device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _sdlAudioInit = false;
         return;
     }
     _mixer->channels = std::max<int>(1, have.channels);
