@@ -3,7 +3,9 @@
 
 Both run in the same Xvfb, one after the other, N times each; the time is
 from the exec to the line "window: first frame presented" on stderr. Prints
-the medians and the ratio. The game gets a data directory and a cache
+the medians and the ratios to the floor. There are two floors: with SDL's
+first-choice renderer (OpenGL, on Mesa's llvmpipe under Xvfb), and with the
+software renderer the game's window uses ("floor sw"). The game gets a data directory and a cache
 directory of its own, in a temporary folder made here: "cold" runs start
 each time without the game's sample cache, "warm" runs keep it (the rest of
 the cache directory, fontconfig's and Mesa's, is kept for both, as on a
@@ -62,17 +64,19 @@ def main():
         data = os.path.join(work, "data")
         cache = os.path.join(work, "cache")
         game = [args.game, "--data-dir", data]
-        times = {"floor": [], "game cold": [], "game warm": []}
+        times = {"floor": [], "floor sw": [], "game cold": [], "game warm": []}
         for _ in range(args.n):
             times["floor"].append(time_to_first_frame([args.floor], env))
+            times["floor sw"].append(time_to_first_frame([args.floor, "--software"], env))
             shutil.rmtree(os.path.join(cache, "glimwarden"), ignore_errors=True)
             times["game cold"].append(time_to_first_frame(game, dict(env, XDG_CACHE_HOME=cache)))
             times["game warm"].append(time_to_first_frame(game, dict(env, XDG_CACHE_HOME=cache)))
         floor = statistics.median(times["floor"])
+        floor_sw = statistics.median(times["floor sw"])
         for name, t in times.items():
             med = statistics.median(t)
             print(f"{name:10s} median {med:7.1f} ms  min {min(t):7.1f}  max {max(t):7.1f}  "
-                  f"{med / floor:4.2f} x floor")
+                  f"{med / floor:4.2f} x floor  {med / floor_sw:4.2f} x floor sw")
     finally:
         xvfb.terminate()
         xvfb.wait()

@@ -3,12 +3,18 @@
 // resizable 1280 x 648 window, fills one full-window streaming texture,
 // presents it and announces it with the game's own log line. Then it waits to
 // be closed (first_frame.py ends it once the line is seen).
+//
+// By default the renderer is SDL's first choice (OpenGL where there is one);
+// with --software it is the one the game's window uses: SDL's software
+// renderer on the window's own framebuffer.
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    const bool software = argc > 1 && std::strcmp(argv[1], "--software") == 0;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "floor: %s\n", SDL_GetError());
         return 1;
@@ -19,8 +25,8 @@ int main(int, char**) {
         std::fprintf(stderr, "floor: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : 0);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
