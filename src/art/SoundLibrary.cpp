@@ -105,7 +105,7 @@ platform::PcmSoundRef SoundLibrary::produce(const std::string& name, const std::
     pcm->className = name;
     pcm->sampleRate = recipe.sampleRate;
     if (!s_renderSamples) {
-        pcm->samples.assign(static_cast<std::size_t>(recipe.sampleCount), 0.0f);
+        pcm->samples.assign(static_cast<std::size_t>(recipe.sampleCount), 0);
         return pcm;
     }
     std::shared_ptr<SoundSampleCache> samples;
@@ -120,7 +120,7 @@ platform::PcmSoundRef SoundLibrary::produce(const std::string& name, const std::
             return pcm;
         }
     }
-    pcm->samples = renderRecipe(recipe, cancel).samples;
+    pcm->samples = toPcm16(renderRecipe(recipe, cancel).samples);
     if (samples) samples->store(key, recipe.sampleRate, pcm->samples);
     return pcm;
 }

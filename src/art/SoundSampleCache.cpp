@@ -33,11 +33,10 @@ uint64_t fnv1a(uint64_t h, const void* data, size_t n) {
     return h;
 }
 
-// FNV-1a a word at a time: the samples run to megabytes.
-uint64_t checksumOf(const std::vector<float>& samples) {
+// FNV-1a a sample at a time: the samples run to megabytes.
+uint64_t checksumOf(const std::vector<int16_t>& samples) {
     uint64_t h = FNV_OFFSET;
-    const auto* words = reinterpret_cast<const uint32_t*>(samples.data());
-    for (size_t i = 0; i < samples.size(); ++i) h = (h ^ words[i]) * FNV_PRIME;
+    for (int16_t s : samples) h = (h ^ uint16_t(s)) * FNV_PRIME;
     return h;
 }
 
@@ -57,18 +56,18 @@ std::filesystem::path SoundSampleCache::fileFor(uint64_t key) const {
     return _dir / (std::string(name) + EXTENSION);
 }
 
-std::optional<std::vector<float>> SoundSampleCache::load(uint64_t key, int sampleRate, int64_t sampleCount) const {
+std::optional<std::vector<int16_t>> SoundSampleCache::load(uint64_t key, int sampleRate, int64_t sampleCount) const {
     auto file = fileFor(key);
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;  // not rendered yet
     Header h{};
-    std::vector<float> samples;
+    std::vector<int16_t> samples;
     bool whole = in.read(reinterpret_cast<char*>(&h), sizeof h) && std::memcmp(h.magic, MAGIC, sizeof MAGIC) == 0 &&
-                 h.key == key && h.sampleRate == uint32_t(sampleRate) && h.bytesPerSample == sizeof(float) &&
+                 h.key == key && h.sampleRate == uint32_t(sampleRate) && h.bytesPerSample == sizeof(int16_t) &&
                  sampleCount >= 0 && h.sampleCount == uint64_t(sampleCount);
     if (whole) {
         samples.resize(size_t(sampleCount));
-        whole = in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(float))) &&
+        whole = in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(samples.size() * sizeof(int16_t))) &&
                 in.peek() == std::char_traits<char>::eof() && checksumOf(samples) == h.checksum;
     }
     if (!whole) {
@@ -78,7 +77,7 @@ std::optional<std::vector<float>> SoundSampleCache::load(uint64_t key, int sampl
     return samples;
 }
 
-bool SoundSampleCache::store(uint64_t key, int sampleRate, const std::vector<float>& samples) {
+bool SoundSampleCache::store(uint64_t key, int sampleRate, const std::vector<int16_t>& samples) {
     if (_gaveUp.load(std::memory_order_relaxed)) return false;
     std::error_code ec;
     std::filesystem::create_directories(_dir, ec);
@@ -90,11 +89,11 @@ bool SoundSampleCache::store(uint64_t key, int sampleRate, const std::vector<flo
     std::memcpy(h.magic, MAGIC, sizeof MAGIC);
     h.key = key;
     h.sampleRate = uint32_t(sampleRate);
-    h.bytesPerSample = sizeof(float);
+    h.bytesPerSample = sizeof(int16_t);
     h.sampleCount = samples.size();
     h.checksum = checksumOf(samples);
     std::string bytes(reinterpret_cast<const char*>(&h), sizeof h);
-    bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float));
+    bytes.append(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(int16_t));
     auto result = platform::AtomicFile::write(fileFor(key), bytes);
     if (!result.ok) unwritable(result.error);
     return result.ok;

@@ -31,9 +31,9 @@ public:
     std::filesystem::path fileFor(uint64_t key) const;
 
     // The samples stored for `key`, if the file is whole and holds `sampleCount` samples at `sampleRate`.
-    std::optional<std::vector<float>> load(uint64_t key, int sampleRate, int64_t sampleCount) const;
+    std::optional<std::vector<int16_t>> load(uint64_t key, int sampleRate, int64_t sampleCount) const;
     // Returns whether the file was written.
-    bool store(uint64_t key, int sampleRate, const std::vector<float>& samples);
+    bool store(uint64_t key, int sampleRate, const std::vector<int16_t>& samples);
 
     const std::filesystem::path& dir() const { return _dir; }
 

@@ -232,7 +232,7 @@ std::vector<double> renderVoice(const Voice& v, size_t n, double rate, double du
 
 }  // namespace
 
-platform::PcmSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
+RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
     const double rate = recipe.sampleRate;
     const size_t total = size_t(recipe.sampleCount);
     const double length = recipe.lengthSeconds();
@@ -282,11 +282,23 @@ platform::PcmSound renderRecipe(const SoundRecipe& recipe, const std::atomic<boo
     for (double s : mix) peak = std::max(peak, std::abs(s));
     double scale = peak > 1e-12 ? std::pow(10.0, recipe.peakDb / 20.0) / peak : 0.0;
 
-    platform::PcmSound out;
+    RenderedSound out;
     out.sampleRate = recipe.sampleRate;
     out.samples.resize(total);
     for (size_t i = 0; i < total; ++i) out.samples[i] = float(mix[i] * scale);
     return out;
+}
+
+std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) out[i] = platform::PcmSound::fromFloat(samples[i]);
+    return out;
+}
+
+SoundLevels measureLevels(const std::vector<int16_t>& samples) {
+    std::vector<float> f(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) f[i] = platform::PcmSound::toFloat(samples[i]);
+    return measureLevels(f);
 }
 
 SoundLevels measureLevels(const std::vector<float>& samples) {

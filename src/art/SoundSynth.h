@@ -1,5 +1,6 @@
 #pragma once
-// Renders a parsed sound recipe to mono float PCM. Deterministic: the same
+// Renders a parsed sound recipe to mono float PCM (the game keeps it as 16-bit:
+// toPcm16). Deterministic: the same
 // recipe always gives the same samples (noise comes from seeded generators).
 // The result has exactly recipe.sampleCount samples, starts and ends at 0
 // (fades), has no DC offset and its peak is normalised to recipe.peakDb.
@@ -21,8 +22,16 @@ public:
     RenderCancelled() : std::runtime_error("sound render cancelled") {}
 };
 
+struct RenderedSound {
+    int sampleRate = 44100;
+    std::vector<float> samples;  // in -1..1
+};
+
 // With `cancel`, the render looks at it between layers and throws RenderCancelled once it is set.
-platform::PcmSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
+RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
+
+// The samples as the game keeps them.
+std::vector<int16_t> toPcm16(const std::vector<float>& samples);
 
 // Peak and RMS of samples in dBFS (-inf for silence); for tests and docs.
 struct SoundLevels {
@@ -30,5 +39,6 @@ struct SoundLevels {
     double rmsDb = 0;
 };
 SoundLevels measureLevels(const std::vector<float>& samples);
+SoundLevels measureLevels(const std::vector<int16_t>& samples);
 
 }  // namespace art

@@ -85,10 +85,10 @@ struct SdlAudio::Mixer {
             for (size_t f = 0; f < frames; ++f) {
                 size_t i = size_t(v.pos);
                 if (i >= n) break;
-                float s = samples[i];
+                float s = PcmSound::toFloat(samples[i]);
                 if (v.step != 1.0 && i + 1 < n) {
                     float frac = float(v.pos - double(i));
-                    s += frac * (samples[i + 1] - s);
+                    s += frac * (PcmSound::toFloat(samples[i + 1]) - s);
                 }
                 v.gain += (v.target - v.gain) * ramp;
                 out[f * channels] += s * v.gain;

@@ -55,8 +55,9 @@ protected:
         for (auto& l : _log) n += l.find(part) != std::string::npos;
         return n;
     }
-    static std::vector<float> rendered(const std::string& text) {
-        return renderRecipe(SoundRecipe::parse(text, "test")).samples;
+    // The samples of a recipe as the game keeps them.
+    static std::vector<int16_t> rendered(const std::string& text) {
+        return toPcm16(renderRecipe(SoundRecipe::parse(text, "test")).samples);
     }
     static uint64_t keyOf(const std::string& text) { return SoundSampleCache::keyFor(text, 44100, SYNTH_VERSION); }
     // Runs the queue's work until `done`, for at most 30 s (against a hang, not a time limit).
@@ -90,7 +91,7 @@ TEST_F(SoundSampleCacheFixture, ARenderIsKeptAndTheNextRunPlaysTheFile) {
     EXPECT_EQ(*kept, rendered(BEEP));
 
     // What the file holds is what the next run plays, without rendering.
-    std::vector<float> marked(4410, 0.25f);
+    std::vector<int16_t> marked(4410, 8192);
     ASSERT_TRUE(cache.store(keyOf(BEEP), 44100, marked));
     SoundLibrary next(art());
     next.useSampleCache(cacheDir());
