@@ -112,7 +112,9 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
         loopOptions.firstFramePresented = [&sounds] {
             sounds.holdWorkers(false);
-            for (const char* ns : {"menuAssets", "shared"}) sounds.prefetchNamespace(ns);  // heard in every room
+            // After the music: what every screen plays, then each room's own, so
+            // that a room finds its sounds ready (all of them keep to about 10 MB).
+            sounds.prefetchAll({"menuAssets", "shared"});
         };
         rc = loop.run(loopOptions);
     }

@@ -1,5 +1,6 @@
 #include "art/SoundLibrary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -205,6 +206,17 @@ void SoundLibrary::prefetchNamespace(const std::string& ns) {
     for (auto it = std::filesystem::directory_iterator(_root / ns / GROUP, ec);
          !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
         if (it->path().extension() == EXTENSION) prefetch(ns + "/" + GROUP + "/" + it->path().stem().string());
+}
+
+void SoundLibrary::prefetchAll(const std::vector<std::string>& first) {
+    for (const auto& ns : first) prefetchNamespace(ns);
+    std::vector<std::string> rest;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(_root, ec); !ec && it != std::filesystem::directory_iterator();
+         it.increment(ec))
+        if (plainName(it->path().filename().string())) rest.push_back(it->path().filename().string());
+    std::sort(rest.begin(), rest.end());
+    for (const auto& ns : rest) prefetchNamespace(ns);  // the ones already queued are not queued again
 }
 
 void SoundLibrary::whenReady(const std::string& className, platform::MainThreadQueue& queue,

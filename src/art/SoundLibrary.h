@@ -66,6 +66,8 @@ public:
     void prefetch(const std::string& className);
     // Every sound of a namespace ("shared", "room3"), in the background.
     void prefetchNamespace(const std::string& ns);
+    // Every sound there is: those of `first` (in that order), then all other namespaces.
+    void prefetchAll(const std::vector<std::string>& first);
     // `ready` is posted to `queue` once the sound is rendered or has failed
     // (then load() says why); at once, posted too, when it is ready already.
     void whenReady(const std::string& className, platform::MainThreadQueue& queue, std::function<void()> ready);

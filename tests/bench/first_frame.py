@@ -12,6 +12,10 @@ the cache directory, fontconfig's and Mesa's, is kept for both, as on a
 player's machine).
 
   tests/bench/first_frame.py build/release/glimwarden build/release/tests/glim_first_frame_floor [-n 15]
+      [--before OLD_GLIMWARDEN]
+
+--before adds an older build of the game to the same run (it must already
+log the first frame).
 """
 import argparse
 import os
@@ -51,6 +55,7 @@ def main():
     ap.add_argument("game")
     ap.add_argument("floor")
     ap.add_argument("-n", type=int, default=15)
+    ap.add_argument("--before", help="an older build of the game, measured in the same run")
     args = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="glim-first-frame-")
@@ -65,7 +70,12 @@ def main():
         cache = os.path.join(work, "cache")
         game = [args.game, "--data-dir", data]
         times = {"floor": [], "floor sw": [], "game cold": [], "game warm": []}
+        if args.before:
+            times["before"] = []
         for _ in range(args.n):
+            if args.before:
+                times["before"].append(time_to_first_frame([args.before, "--data-dir", data],
+                                                           dict(env, XDG_CACHE_HOME=cache)))
             times["floor"].append(time_to_first_frame([args.floor], env))
             times["floor sw"].append(time_to_first_frame([args.floor, "--software"], env))
             shutil.rmtree(os.path.join(cache, "glimwarden"), ignore_errors=True)

@@ -193,6 +193,17 @@ TEST_F(SoundSampleCacheFixture, WorkersRenderInTheBackgroundAndPostWhenReady) {
     EXPECT_EQ(ready, 2);
 }
 
+TEST_F(SoundSampleCacheFixture, PrefetchAllReachesEveryNamespace) {
+    write("art/u/sounds/Tick.sound", "length 0.05\nlayer\n  wave noise\n");
+    write("art/u/items/NotASound.svg", "<svg/>");
+    platform::MainThreadQueue queue;
+    SoundLibrary lib(art());
+    lib.prefetchAll({"u"});
+    drainUntil(queue, [&] { return lib.cachedCount() == 3; });  // all but the broken one
+    for (const char* cls : {"t/sounds/Beep", "t/sounds/Hum", "u/sounds/Tick"}) EXPECT_TRUE(lib.isReady(cls)) << cls;
+    EXPECT_FALSE(lib.isReady("t/sounds/Broken"));
+}
+
 TEST_F(SoundSampleCacheFixture, LoadDoesNotWaitForHeldWorkers) {
     SoundLibrary lib(art());
     lib.holdWorkers(true);  // as before the window's first frame
