@@ -1,7 +1,7 @@
 #pragma once
 // Renders a parsed sound recipe to mono float PCM (the game keeps it as 16-bit:
-// toPcm16). Deterministic: the same
-// recipe always gives the same samples (noise comes from seeded generators).
+// toPcm16). Deterministic: the same recipe always gives the same samples
+// (noise comes from seeded generators).
 // The result has exactly recipe.sampleCount samples, starts and ends at 0
 // (fades), has no DC offset and its peak is normalised to recipe.peakDb.
 #include <atomic>

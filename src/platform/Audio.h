@@ -13,7 +13,7 @@
 namespace platform {
 
 // Rendered sound: mono 16-bit samples at `sampleRate` (full scale is +-32767),
-// half the memory of floats and as much as the device needs.
+// half the memory of floats.
 struct PcmSound {
     static constexpr float FULL_SCALE = 32767.0f;
     std::string className;  // the asset class it was made from, e.g. "shared/sounds/SoundSelect"

@@ -22,7 +22,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
     // cairo draws every pixel on the CPU; the renderer only shows the finished
     // frame, on demand (so vsync buys nothing). SDL's software renderer on the
     // window's own framebuffer does that without starting OpenGL, which costs
-    // 70-100 ms of start-up under a software GL (Mesa's llvmpipe on Xvfb), and
+    // 75-125 ms of start-up under a software GL (Mesa's llvmpipe on Xvfb), and
     // presents as fast. SDL_RENDER_DRIVER in the environment still picks another.
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
