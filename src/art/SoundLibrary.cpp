@@ -121,7 +121,7 @@ platform::PcmSoundRef SoundLibrary::produce(const std::string& name, const std::
             return pcm;
         }
     }
-    pcm->samples = toPcm16(renderRecipe(recipe, cancel).samples);
+    pcm->samples = renderPcm16(recipe, cancel);
     if (samples) samples->store(key, recipe.sampleRate, pcm->samples);
     return pcm;
 }

@@ -230,13 +230,12 @@ std::vector<double> renderVoice(const Voice& v, size_t n, double rate, double du
     return buf;
 }
 
-}  // namespace
-
-RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
+// The whole mix, before its scale to the peak: `scale` is set to that.
+std::vector<double> renderMix(const SoundRecipe& recipe, const std::atomic<bool>* cancel, double& scale) {
     const double rate = recipe.sampleRate;
     const size_t total = size_t(recipe.sampleCount);
     const double length = recipe.lengthSeconds();
-    std::vector<double> mix(total, 0.0);
+    std::vector<double> mix;  // made by the first voice placed (see below)
 
     for (size_t li = 0; li < recipe.layers.size(); ++li) {
         const Layer& layer = recipe.layers[li];
@@ -254,9 +253,21 @@ RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* c
             Rng rng(baseSeed + uint64_t(k) * 104729ull);
             auto buf = renderVoice(layer.voice, n, rate, dur, rng);
             size_t count = std::min(n, total - offset);
+            if (mix.empty() && offset == 0 && count == total) {
+                // The first voice spans the sound: its buffer becomes the mix, so
+                // a whole-length voice (the music's) does not need a second
+                // whole-length buffer. 0.0 + x is exactly what adding x to the
+                // zero mix gives (it turns -0.0 into 0.0 as well).
+                for (size_t i = 0; i < count; ++i) buf[i] = 0.0 + layer.gain * buf[i];
+                buf.resize(total);
+                mix = std::move(buf);
+                continue;
+            }
+            if (mix.empty()) mix.assign(total, 0.0);
             for (size_t i = 0; i < count; ++i) mix[offset + i] += layer.gain * buf[i];
         }
     }
+    if (mix.empty()) mix.assign(total, 0.0);  // no voice placed
 
     // Remove any DC (brown noise, asymmetric waves) so the ends sit at zero.
     const double r = 1.0 - 2 * PI * 15.0 / rate;
@@ -280,12 +291,27 @@ RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* c
 
     double peak = 0;
     for (double s : mix) peak = std::max(peak, std::abs(s));
-    double scale = peak > 1e-12 ? std::pow(10.0, recipe.peakDb / 20.0) / peak : 0.0;
+    scale = peak > 1e-12 ? std::pow(10.0, recipe.peakDb / 20.0) / peak : 0.0;
+    return mix;
+}
 
+}  // namespace
+
+RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
+    double scale = 0;
+    const std::vector<double> mix = renderMix(recipe, cancel, scale);
     RenderedSound out;
     out.sampleRate = recipe.sampleRate;
-    out.samples.resize(total);
-    for (size_t i = 0; i < total; ++i) out.samples[i] = float(mix[i] * scale);
+    out.samples.resize(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) out.samples[i] = float(mix[i] * scale);
+    return out;
+}
+
+std::vector<int16_t> renderPcm16(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
+    double scale = 0;
+    const std::vector<double> mix = renderMix(recipe, cancel, scale);
+    std::vector<int16_t> out(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) out[i] = platform::PcmSound::fromFloat(float(mix[i] * scale));
     return out;
 }
 

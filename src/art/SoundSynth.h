@@ -1,6 +1,6 @@
 #pragma once
 // Renders a parsed sound recipe to mono float PCM (the game keeps it as 16-bit:
-// toPcm16). Deterministic: the same recipe always gives the same samples
+// renderPcm16). Deterministic: the same recipe always gives the same samples
 // (noise comes from seeded generators).
 // The result has exactly recipe.sampleCount samples, starts and ends at 0
 // (fades), has no DC offset and its peak is normalised to recipe.peakDb.
@@ -29,6 +29,10 @@ struct RenderedSound {
 
 // With `cancel`, the render looks at it between layers and throws RenderCancelled once it is set.
 RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
+
+// The same render as the game keeps it: toPcm16(renderRecipe(...).samples),
+// without holding the floats and the mix at once.
+std::vector<int16_t> renderPcm16(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 // The samples as the game keeps them.
 std::vector<int16_t> toPcm16(const std::vector<float>& samples);

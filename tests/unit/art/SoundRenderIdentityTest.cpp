@@ -1,4 +1,5 @@
-// Every shipped sound renders to exactly the samples it always had: a change
+// Every shipped sound renders to exactly the samples it always had (and is
+// kept as those samples rounded to 16 bits): a change
 // in the synthesiser that alters one bit of any sound shows up here, and
 // SoundSynth's SYNTH_VERSION must then move so that cached renders are redone.
 #include <gtest/gtest.h>
@@ -117,7 +118,11 @@ TEST(ShippedSounds, RenderBitForBitAsRecorded) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
-        uint64_t h = hashSamples(renderRecipe(SoundRecipe::parse(text.str(), entry.path().string())).samples);
+        auto recipe = SoundRecipe::parse(text.str(), entry.path().string());
+        auto floats = renderRecipe(recipe).samples;
+        uint64_t h = hashSamples(floats);
+        // What the game keeps is those floats, rounded to 16 bits.
+        EXPECT_EQ(renderPcm16(recipe), toPcm16(floats)) << cls;
         auto it = EXPECTED.find(cls);
         ++seen;
         if (it == EXPECTED.end()) {
