@@ -58,6 +58,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                         ->group("")
                         ->check(CLI::PositiveNumber);
     auto* shotOpt = app.add_option("--screenshot", screenshot, "Write the window as PNG on quitting")->group("");
+    auto* frameLog = app.add_option("--frame-log", cl.options.frameLog,
+                                    "Window runs: log each presented frame (ms since start, ms rendering, "
+                                    "ms presenting, pixels repainted; tab-separated)")
+                         ->type_name("FILE");
 
     render->excludes(script)->needs(outOpt)->needs(sizeOpt);
     outOpt->needs(render);
@@ -67,6 +71,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     data->excludes(render);
     exitOpt->excludes(script)->excludes(render);
     shotOpt->excludes(script)->excludes(render);
+    frameLog->excludes(render);
 
     try {
         app.parse(argc, argv);

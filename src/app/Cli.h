@@ -5,6 +5,7 @@
 //   glimwarden --script FILE [--data-dir DIR]   play a scenario headless
 //   glimwarden --render-svg IN.svg --out OUT.png --size WxH
 //   --help, --version, --data-dir DIR, --level N, --catalogue-url URL
+//   --frame-log FILE                            window runs: one line per presented frame
 //
 // Hidden, for CI's window check: --exit-after-ms N and --screenshot FILE.
 // Bad arguments print a clear message and end with exit code 2.

@@ -23,6 +23,7 @@ struct RunOptions {
     // Window only (hidden options, for CI's window check):
     std::optional<double> exitAfterMs;  // --exit-after-ms N: quit after N ms of real time
     std::filesystem::path screenshot;   // --screenshot FILE: on quitting, write the window as PNG
+    std::filesystem::path frameLog;     // --frame-log FILE: one line per presented frame
 };
 
 }  // namespace app

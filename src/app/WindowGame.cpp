@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <iostream>
 #include <memory>
 
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
+#include "art/SoundLibrary.h"
 #include "context/GameContext.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
@@ -32,6 +34,7 @@ struct ServicesGuard {
 }  // namespace
 
 int runWindowGame(const RunOptions& options) {
+    const auto startedAt = std::chrono::steady_clock::now();
     ServicesGuard guard;
     platform::Services& services = platform::services();
 
@@ -79,6 +82,16 @@ int runWindowGame(const RunOptions& options) {
             while (stage.numChildren() > 0) stage.removeChildAt(stage.numChildren() - 1);
         });
 
+        // Sounds are rendered on worker threads once the first frame is on
+        // screen (the music starts when it is ready), and kept on disk for the next start.
+        art::SoundLibrary& sounds = art::SoundLibrary::shared();
+        sounds.useSampleCache(platform::Paths::cacheDir() / "sounds");
+        sounds.holdWorkers(true);
+        shutdown.add("sound synthesis", [&sounds] {
+            sounds.stopWorkers();
+            sounds.holdWorkers(false);
+        });
+
         platform::window::MainLoop loop(*window, stage, timers, mainThread, application);
         {  // the maker's catalogue server, or another one (--catalogue-url)
             publisher::GameIconManager::Settings catalogue;
@@ -94,7 +107,15 @@ int runWindowGame(const RunOptions& options) {
         platform::window::MainLoop::Options loopOptions;
         loopOptions.exitAfterMs = options.exitAfterMs;
         loopOptions.screenshot = options.screenshot;
+        loopOptions.frameLog = options.frameLog;
+        loopOptions.startedAt = startedAt;
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
+        loopOptions.firstFramePresented = [&sounds] {
+            sounds.holdWorkers(false);
+            // After the music: what every screen plays, then each room's own, so
+            // that a room finds its sounds ready (all of them keep to about 10 MB).
+            sounds.prefetchAll({"menuAssets", "shared"});
+        };
         rc = loop.run(loopOptions);
     }
     return rc;

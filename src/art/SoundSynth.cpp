@@ -230,19 +230,19 @@ std::vector<double> renderVoice(const Voice& v, size_t n, double rate, double du
     return buf;
 }
 
-}  // namespace
-
-platform::PcmSound renderRecipe(const SoundRecipe& recipe) {
+// The whole mix, before its scale to the peak: `scale` is set to that.
+std::vector<double> renderMix(const SoundRecipe& recipe, const std::atomic<bool>* cancel, double& scale) {
     const double rate = recipe.sampleRate;
     const size_t total = size_t(recipe.sampleCount);
     const double length = recipe.lengthSeconds();
-    std::vector<double> mix(total, 0.0);
+    std::vector<double> mix;  // made by the first voice placed (see below)
 
     for (size_t li = 0; li < recipe.layers.size(); ++li) {
         const Layer& layer = recipe.layers[li];
         uint64_t baseSeed = layer.seed ? layer.seed : uint64_t(recipe.seed) * 1000003ull + li * 7919ull + 1;
         Rng timing(baseSeed ^ 0xA5A5A5A5ull);
         for (int k = 0; k < layer.repeat; ++k) {
+            if (cancel && cancel->load(std::memory_order_relaxed)) throw RenderCancelled();
             double start = layer.at + k * layer.every;
             if (layer.jitter > 0) start = std::max(0.0, start + layer.jitter * timing.bipolar());
             if (start >= length) break;
@@ -253,9 +253,21 @@ platform::PcmSound renderRecipe(const SoundRecipe& recipe) {
             Rng rng(baseSeed + uint64_t(k) * 104729ull);
             auto buf = renderVoice(layer.voice, n, rate, dur, rng);
             size_t count = std::min(n, total - offset);
+            if (mix.empty() && offset == 0 && count == total) {
+                // The first voice spans the sound: its buffer becomes the mix, so
+                // a whole-length voice (the music's) does not need a second
+                // whole-length buffer. 0.0 + x is exactly what adding x to the
+                // zero mix gives (it turns -0.0 into 0.0 as well).
+                for (size_t i = 0; i < count; ++i) buf[i] = 0.0 + layer.gain * buf[i];
+                buf.resize(total);
+                mix = std::move(buf);
+                continue;
+            }
+            if (mix.empty()) mix.assign(total, 0.0);
             for (size_t i = 0; i < count; ++i) mix[offset + i] += layer.gain * buf[i];
         }
     }
+    if (mix.empty()) mix.assign(total, 0.0);  // no voice placed
 
     // Remove any DC (brown noise, asymmetric waves) so the ends sit at zero.
     const double r = 1.0 - 2 * PI * 15.0 / rate;
@@ -279,13 +291,40 @@ platform::PcmSound renderRecipe(const SoundRecipe& recipe) {
 
     double peak = 0;
     for (double s : mix) peak = std::max(peak, std::abs(s));
-    double scale = peak > 1e-12 ? std::pow(10.0, recipe.peakDb / 20.0) / peak : 0.0;
+    scale = peak > 1e-12 ? std::pow(10.0, recipe.peakDb / 20.0) / peak : 0.0;
+    return mix;
+}
 
-    platform::PcmSound out;
+}  // namespace
+
+RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
+    double scale = 0;
+    const std::vector<double> mix = renderMix(recipe, cancel, scale);
+    RenderedSound out;
     out.sampleRate = recipe.sampleRate;
-    out.samples.resize(total);
-    for (size_t i = 0; i < total; ++i) out.samples[i] = float(mix[i] * scale);
+    out.samples.resize(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) out.samples[i] = float(mix[i] * scale);
     return out;
+}
+
+std::vector<int16_t> renderPcm16(const SoundRecipe& recipe, const std::atomic<bool>* cancel) {
+    double scale = 0;
+    const std::vector<double> mix = renderMix(recipe, cancel, scale);
+    std::vector<int16_t> out(mix.size());
+    for (size_t i = 0; i < mix.size(); ++i) out[i] = platform::PcmSound::fromFloat(float(mix[i] * scale));
+    return out;
+}
+
+std::vector<int16_t> toPcm16(const std::vector<float>& samples) {
+    std::vector<int16_t> out(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) out[i] = platform::PcmSound::fromFloat(samples[i]);
+    return out;
+}
+
+SoundLevels measureLevels(const std::vector<int16_t>& samples) {
+    std::vector<float> f(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) f[i] = platform::PcmSound::toFloat(samples[i]);
+    return measureLevels(f);
 }
 
 SoundLevels measureLevels(const std::vector<float>& samples) {

@@ -56,17 +56,30 @@ void SoundManager::setMusicEnabled(bool value) {
 }
 
 void SoundManager::playMusic(const std::string& sound) {
-    auto* audio = platform::services().audio;
-    if (!audio) {
+    if (!platform::services().audio) {
         platform::log("sound: no audio backend, music '" + sound + "' not played");
         return;
     }
+    // Rendering the music takes a good half second: where the game loop can be
+    // told, a worker renders it and the music starts once it is ready.
+    auto* mainThread = platform::services().mainThread;
+    if (mainThread && art::SoundLibrary::renderSamples()) {
+        art::SoundLibrary::shared().whenReady(sound, *mainThread,
+                                              game::GameContext::current().owned([sound] { startMusic(sound); }));
+        return;
+    }
+    startMusic(sound);
+}
+
+void SoundManager::startMusic(const std::string& sound) {
+    auto* audio = platform::services().audio;
+    if (!audio) return;  // the game is coming down
     auto pcm = loadOrSilence(sound);
     if (pcm->samples.empty()) return;  // a loop of silence of no length would spin
     game::GameContext& context = game::GameContext::current();
     State& s = context.state<State>();
     // The loop is the context's: a later run's context never hears an old loop end.
-    s.musicChannel = audio->start(pcm, s.musicEnabled ? 1.0 : 0.0, context.owned([sound] { playMusic(sound); }));
+    s.musicChannel = audio->start(pcm, s.musicEnabled ? 1.0 : 0.0, context.owned([sound] { startMusic(sound); }));
 }
 
 }  // namespace escapes

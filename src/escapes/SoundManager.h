@@ -11,7 +11,9 @@
 //  - play(sound, onComplete, owner): the sound is played on behalf of `owner`
 //    (a room, a widget): when the owner is freed before the sound ends, the
 //    callback is dropped. Levels and widgets pass themselves.
-//  - playMusic() is called once, at start-up. The music restarts from its
+//  - playMusic() is called once, at start-up. Where a game loop runs (a
+//    main-thread queue is set) and samples are rendered, the music is rendered
+//    on a worker and starts when it is ready; otherwise at once. It restarts from its
 //    beginning whenever it ends and is never stopped: the music switch only
 //    sets its volume (0 or 1), at once. The loop belongs to the game context
 //    and ends with it.
@@ -56,6 +58,8 @@ public:
 
 private:
     static platform::PcmSoundRef loadOrSilence(const std::string& sound);
+    // Starts the music's playback, and again each time it ends.
+    static void startMusic(const std::string& sound);
 };
 
 }  // namespace escapes

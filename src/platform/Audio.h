@@ -2,6 +2,8 @@
 // Sound playback as the game needs it: start a sound, a volume per playback, a
 // notification on the game thread when a playback ends, and one global output
 // volume (0 while the application is in the background).
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,11 +12,19 @@
 
 namespace platform {
 
-// Rendered sound: mono float samples in -1..1 at `sampleRate`.
+// Rendered sound: mono 16-bit samples at `sampleRate` (full scale is +-32767),
+// half the memory of floats.
 struct PcmSound {
+    static constexpr float FULL_SCALE = 32767.0f;
     std::string className;  // the asset class it was made from, e.g. "shared/sounds/SoundSelect"
     int sampleRate = 44100;
-    std::vector<float> samples;
+    std::vector<int16_t> samples;
+    // A sample in -1..1 as kept: the nearest step; beyond full scale clipped, not a number silent.
+    static int16_t fromFloat(float v) {
+        if (std::isnan(v)) return 0;
+        return int16_t(std::lround(std::clamp(v * FULL_SCALE, -FULL_SCALE, FULL_SCALE)));
+    }
+    static float toFloat(int16_t s) { return float(s) / FULL_SCALE; }
     // Exact length in milliseconds; the deterministic backend ends playback after it.
     double lengthMs() const { return samples.empty() ? 0.0 : 1000.0 * samples.size() / sampleRate; }
 };

@@ -56,16 +56,25 @@ std::filesystem::path Paths::homeDir() {
     return {};
 }
 
+namespace {
+// $<xdgVariable>/glimwarden when it is absolute, else ~/<fallback>/glimwarden.
+std::filesystem::path xdgDir(const char* xdgVariable, const std::filesystem::path& fallback) {
+    if (auto xdg = env(xdgVariable)) {
+        std::filesystem::path p(*xdg);
+        if (p.is_absolute()) return p / Paths::APP_DIR_NAME;
+    }
+    std::filesystem::path home = Paths::homeDir();
+    if (home.empty()) home = std::filesystem::temp_directory_path();
+    return home / fallback / Paths::APP_DIR_NAME;
+}
+}  // namespace
+
 std::filesystem::path Paths::storageDir(const std::filesystem::path& override) {
     if (!override.empty()) return override;
-    if (auto xdg = env("XDG_DATA_HOME")) {
-        std::filesystem::path p(*xdg);
-        if (p.is_absolute()) return p / APP_DIR_NAME;
-    }
-    std::filesystem::path home = homeDir();
-    if (home.empty()) home = std::filesystem::temp_directory_path();
-    return home / ".local" / "share" / APP_DIR_NAME;
+    return xdgDir("XDG_DATA_HOME", std::filesystem::path(".local") / "share");
 }
+
+std::filesystem::path Paths::cacheDir() { return xdgDir("XDG_CACHE_HOME", ".cache"); }
 
 bool Paths::ensureDirectory(const std::filesystem::path& dir) {
     std::error_code ec;

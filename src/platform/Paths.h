@@ -7,6 +7,9 @@
 //    catalogue. `--data-dir` wins; otherwise $XDG_DATA_HOME/glimwarden when
 //    XDG_DATA_HOME is set to an absolute path (relative values are ignored, as
 //    the XDG base directory rules say), else ~/.local/share/glimwarden.
+//  - Cache directory: what can be made again (rendered sounds).
+//    $XDG_CACHE_HOME/glimwarden when XDG_CACHE_HOME is absolute, else
+//    ~/.cache/glimwarden.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -32,6 +35,8 @@ public:
     // The private storage directory; `override` (from the command line) wins
     // when it is not empty. The directory is not created here.
     static std::filesystem::path storageDir(const std::filesystem::path& override = {});
+    // The cache directory (not created here).
+    static std::filesystem::path cacheDir();
     // The user's home directory: $HOME, else the password database; empty when neither is known.
     static std::filesystem::path homeDir();
     // Creates the directory (and its parents); false, with a log line, when that fails.

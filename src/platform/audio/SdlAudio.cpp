@@ -85,10 +85,10 @@ struct SdlAudio::Mixer {
             for (size_t f = 0; f < frames; ++f) {
                 size_t i = size_t(v.pos);
                 if (i >= n) break;
-                float s = samples[i];
+                float s = PcmSound::toFloat(samples[i]);
                 if (v.step != 1.0 && i + 1 < n) {
                     float frac = float(v.pos - double(i));
-                    s += frac * (samples[i + 1] - s);
+                    s += frac * (PcmSound::toFloat(samples[i + 1]) - s);
                 }
                 v.gain += (v.target - v.gain) * ramp;
                 out[f * channels] += s * v.gain;
@@ -137,9 +137,9 @@ SdlAudio::SdlAudio(TimerQueue& timers, MainThreadQueue& mainThread, Options opti
     SDL_AudioSpec have{};
     _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (_device == 0) {
+        // The subsystem stays up until the end: shutting it down now blocks
+        // start-up for about 100 ms (SDL waits for the drivers it tried).
         _deviceError = std::string("no audio device: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        _sdlAudioInit = false;
         return;
     }
     _mixer->channels = std::max<int>(1, have.channels);

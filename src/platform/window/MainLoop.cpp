@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "platform/Services.h"
 
@@ -181,20 +183,46 @@ void MainLoop::draw() {
         }
         return;
     }
+    using Clock = std::chrono::steady_clock;
+    auto msBetween = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    const auto renderStart = Clock::now();
     std::vector<runtime::PixelRect> changed = _renderer.render(_stage, w, h);
     cairo_surface_t* s = _renderer.surface();
     if (!s) return;
     cairo_surface_flush(s);
-    _window.present(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
-                    cairo_image_surface_get_stride(s), cairo_image_surface_get_width(s),
-                    cairo_image_surface_get_height(s), changed);
+    const auto presentStart = Clock::now();
+    long pixels = _window.present(reinterpret_cast<const uint32_t*>(cairo_image_surface_get_data(s)),
+                                  cairo_image_surface_get_stride(s), cairo_image_surface_get_width(s),
+                                  cairo_image_surface_get_height(s), changed);
+    const auto presented = Clock::now();
     _needPresent = false;
-    ++_frames;
+    if (++_frames == 1) {
+        log("window: first frame presented");
+        if (_firstFramePresented) std::exchange(_firstFramePresented, nullptr)();
+    }
+    recordFrame(msBetween(renderStart, presentStart), msBetween(presentStart, presented), pixels);
+}
+
+void MainLoop::recordFrame(double renderMs, double presentMs, long pixels) {
+    if (!_frameLog.is_open()) return;
+    double sinceStart = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - _startedAt).count();
+    char line[128];
+    std::snprintf(line, sizeof line, "%.3f\t%.3f\t%.3f\t%ld\n", sinceStart, renderMs, presentMs, pixels);
+    _frameLog << line;
+    _frameLog.flush();  // a run that is killed keeps every frame it logged
 }
 
 int MainLoop::run(const Options& options) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
+    _startedAt = options.startedAt.value_or(start);
+    _firstFramePresented = options.firstFramePresented;
+    if (!options.frameLog.empty()) {
+        _frameLog.open(options.frameLog, std::ios::out | std::ios::trunc);
+        if (!_frameLog) log("window: cannot write the frame log " + options.frameLog.string() + "; not logging frames");
+    }
     const double clockBase = _timers.nowMs();
     auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
 

@@ -18,7 +18,9 @@
 // event's handling, one timer or one posted task is logged with what was
 // running and the loop goes on with the next work. (The scenario runner has no
 // such policy: there an exception fails the scenario line.)
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
@@ -37,6 +39,11 @@ public:
         std::optional<double> exitAfterMs;         // quit after this much real time
         std::filesystem::path screenshot;          // on quitting, write the back buffer as PNG
         std::function<void()> eachTurn;            // housekeeping (reaping link children)
+        std::function<void()> firstFramePresented; // once, right after the first frame is on screen
+        // One line per presented frame: ms since `startedAt`, ms rendering, ms
+        // presenting, pixels repainted (tab-separated).
+        std::filesystem::path frameLog;
+        std::optional<std::chrono::steady_clock::time_point> startedAt;  // default: when run() begins
     };
 
     MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
@@ -61,6 +68,7 @@ private:
     void drainPosted();
     void advanceTimers(double t);
     void draw();
+    void recordFrame(double renderMs, double presentMs, long pixels);
     void setActive(bool active);
     runtime::Point toStage(int x, int y) const;
     void updateCursor(int x, int y);
@@ -80,6 +88,9 @@ private:
     int _downX = 0, _downY = 0;
     int _lastMouseX = -1, _lastMouseY = -1;
     long _frames = 0;
+    std::function<void()> _firstFramePresented;
+    std::ofstream _frameLog;
+    std::chrono::steady_clock::time_point _startedAt;
 };
 
 }  // namespace platform::window

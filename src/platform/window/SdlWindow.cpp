@@ -19,10 +19,14 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
-    // The frame is drawn on demand only, so vsync buys nothing; the software
-    // renderer is the fallback where there is no GPU (Xvfb, CI).
-    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_ACCELERATED);
-    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    // cairo draws every pixel on the CPU; the renderer only shows the finished
+    // frame, on demand (so vsync buys nothing). SDL's software renderer on the
+    // window's own framebuffer does that without starting OpenGL, which costs
+    // 75-125 ms of start-up under a software GL (Mesa's llvmpipe on Xvfb), and
+    // presents as fast. SDL_RENDER_DRIVER in the environment still picks another.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+    w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->_renderer) w->_renderer = SDL_CreateRenderer(w->_window, -1, 0);
     if (!w->_renderer) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         return nullptr;
@@ -68,13 +72,15 @@ bool SdlWindow::ensureTexture(int w, int h) {
     return true;
 }
 
-void SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
+long SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
                         const std::vector<runtime::PixelRect>& changed) {
-    if (!pixels || w <= 0 || h <= 0 || !ensureTexture(w, h)) return;
+    if (!pixels || w <= 0 || h <= 0 || !ensureTexture(w, h)) return 0;
     auto bytes = reinterpret_cast<const uint8_t*>(pixels);
+    long uploaded = 0;
     if (_textureFresh) {
         SDL_UpdateTexture(_texture, nullptr, bytes, strideBytes);
         _textureFresh = false;
+        uploaded = long(w) * h;
     } else {
         for (const auto& r : changed) {
             SDL_Rect rect{std::max(0, r.x), std::max(0, r.y), 0, 0};
@@ -83,9 +89,11 @@ void SdlWindow::present(const uint32_t* pixels, int strideBytes, int w, int h,
             if (rect.w <= 0 || rect.h <= 0) continue;
             SDL_UpdateTexture(_texture, &rect, bytes + std::size_t(rect.y) * strideBytes + std::size_t(rect.x) * 4,
                               strideBytes);
+            uploaded += long(rect.w) * rect.h;
         }
     }
     representLast();
+    return uploaded;
 }
 
 void SdlWindow::representLast() {

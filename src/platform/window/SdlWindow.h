@@ -34,7 +34,8 @@ public:
 
     // Copies the changed rectangles of the ARGB32 back buffer into the texture
     // (all of it after a resize), then draws the texture and presents.
-    void present(const uint32_t* pixels, int strideBytes, int w, int h,
+    // Returns how many pixels were uploaded.
+    long present(const uint32_t* pixels, int strideBytes, int w, int h,
                  const std::vector<runtime::PixelRect>& changed);
     // Shows the texture again without uploading (after an expose).
     void representLast();

@@ -53,13 +53,18 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_EQ(c.cl.mode, CommandLine::Mode::WINDOW);
     EXPECT_EQ(c.cl.options.exitAfterMs, 3000.0);
     EXPECT_EQ(c.cl.options.screenshot, "shot.png");
+
+    auto f = parse({"--frame-log", "frames.tsv", "--level", "3"});
+    EXPECT_EQ(f.cl.mode, CommandLine::Mode::WINDOW);
+    EXPECT_EQ(f.cl.options.frameLog, "frames.tsv");
 }
 
 TEST(Cli, HelpAndVersionEndWithSuccess) {
     auto h = parse({"--help"});
     EXPECT_EQ(h.cl.mode, CommandLine::Mode::EXIT);
     EXPECT_EQ(h.cl.exitCode, 0);
-    for (const char* opt : {"--script", "--data-dir", "--render-svg", "--level", "--catalogue-url", "--version"})
+    for (const char* opt : {"--script", "--data-dir", "--render-svg", "--level", "--catalogue-url", "--version",
+                            "--frame-log"})
         EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(h.out.find("--exit-after-ms"), std::string::npos) << "CI's options stay hidden";
 
@@ -90,6 +95,8 @@ TEST(Cli, BadArgumentsSayWhatIsWrongAndExitWithTwo) {
         {"--script", "a.scn", "--exit-after-ms", "10"},
         {"--exit-after-ms", "-5"},
         {"--data-dir", ""},
+        {"--frame-log"},
+        {"--frame-log", "f.tsv", "--render-svg", "in.svg", "--out", "o.png", "--size", "8x8"},
     };
     for (const auto& args : cases) {
         auto p = parse(args);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "platform/audio/HeadlessAudio.h"
@@ -11,7 +12,7 @@ namespace {
 PcmSoundRef makeSound(const std::string& cls, size_t samples) {
     auto s = std::make_shared<PcmSound>();
     s->className = cls;
-    s->samples.assign(samples, 0.1f);
+    s->samples.assign(samples, PcmSound::fromFloat(0.1f));
     return s;
 }
 
@@ -94,4 +95,21 @@ TEST(HeadlessAudio, DestroyedBackendLeavesNoTimers) {
     EXPECT_FALSE(timers.pending());
     timers.advanceBy(1000);
     EXPECT_FALSE(ended);
+}
+
+// Sounds are kept as 16-bit: a float sample goes to the nearest step, and
+// anything beyond full scale is clipped, never wrapped; not a number is silence.
+TEST(PcmSound, FloatSamplesRoundToTheNearestStepAndClip) {
+    struct Case {
+        float in;
+        int16_t out;
+    };
+    const Case cases[] = {
+        {0.0f, 0},           {1.0f, 32767},      {-1.0f, -32767},    {0.5f, 16384},    {-0.5f, -16384},
+        {1.0f / 32767, 1},   {0.4f / 32767, 0},  {-0.6f / 32767, -1}, {1.5f, 32767},    {-3.0f, -32767},
+        {std::nanf(""), 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PcmSound::fromFloat(c.in), c.out) << c.in;
+    EXPECT_FLOAT_EQ(PcmSound::toFloat(32767), 1.0f);
+    EXPECT_FLOAT_EQ(PcmSound::toFloat(-16384), -16384.0f / 32767);
 }

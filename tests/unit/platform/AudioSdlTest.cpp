@@ -19,7 +19,7 @@ namespace {
 PcmSoundRef makeSound(const std::string& cls, size_t samples, float value = 0.1f) {
     auto s = std::make_shared<PcmSound>();
     s->className = cls;
-    s->samples.assign(samples, value);
+    s->samples.assign(samples, PcmSound::fromFloat(value));
     return s;
 }
 

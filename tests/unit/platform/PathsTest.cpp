@@ -32,23 +32,37 @@ private:
 
 using platform::Paths;
 
-TEST(Paths, StorageDirFollowsXdgDataHomeAndFallsBackToHome) {
+// The storage and the cache directory follow their XDG variable when it is
+// absolute and fall back to their place in the home directory.
+TEST(Paths, XdgDirectoriesFollowTheirVariableAndFallBackToHome) {
+    struct Dir {
+        const char* variable;
+        std::filesystem::path (*find)();
+        std::string fallback;
+    };
+    const Dir dirs[] = {
+        {"XDG_DATA_HOME", [] { return Paths::storageDir(); }, "/home/tester/.local/share/glimwarden"},
+        {"XDG_CACHE_HOME", [] { return Paths::cacheDir(); }, "/home/tester/.cache/glimwarden"},
+    };
     struct Case {
         std::optional<std::string> xdg;
-        std::string expected;
+        std::string expected;  // empty: the fallback
     };
     const Case cases[] = {
         {"/srv/xdg", "/srv/xdg/glimwarden"},
         {"/srv/xdg/", "/srv/xdg/glimwarden"},
-        {std::nullopt, "/home/tester/.local/share/glimwarden"},
-        {"", "/home/tester/.local/share/glimwarden"},               // set but empty: ignored
-        {"relative/data", "/home/tester/.local/share/glimwarden"},  // relative: ignored
+        {std::nullopt, ""},
+        {"", ""},               // set but empty: ignored
+        {"relative/data", ""},  // relative: ignored
     };
     EnvVar home("HOME", "/home/tester");
-    for (const auto& c : cases) {
-        EnvVar xdg("XDG_DATA_HOME", c.xdg);
-        EXPECT_EQ(Paths::storageDir().lexically_normal(), std::filesystem::path(c.expected).lexically_normal())
-            << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)");
+    for (const auto& d : dirs) {
+        for (const auto& c : cases) {
+            EnvVar xdg(d.variable, c.xdg);
+            std::filesystem::path expected = c.expected.empty() ? d.fallback : c.expected;
+            EXPECT_EQ(d.find().lexically_normal(), expected.lexically_normal())
+                << d.variable << "=" << c.xdg.value_or("(unset)");
+        }
     }
 }
 

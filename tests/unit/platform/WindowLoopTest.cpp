@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -171,6 +173,48 @@ TEST_F(WindowLoopTest, ATaskThatKeepsFailingDoesNotFreezeTheLoop) {
     EXPECT_EQ(loop.run(o), 0);
     EXPECT_GT(runs, 1);
     EXPECT_TRUE(timerFired);
+}
+
+// The first frame is announced once, and each presented frame is a line of the
+// frame log: time since start, render and present times, pixels repainted.
+TEST_F(WindowLoopTest, FirstFrameIsAnnouncedAndEveryFrameIsLogged) {
+    std::vector<std::string> lines;
+    platform::services().log = [&](const std::string& line) { lines.push_back(line); };
+    auto dir = std::filesystem::temp_directory_path() / ("glim-framelog-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    MainLoop loop(*window, stage, timers, mainThread, application);
+    timers.setTimeout(20, [&] { button->setX(10); });  // damage: a second, smaller frame
+    int firstFrameCalls = 0;
+    MainLoop::Options o;
+    o.exitAfterMs = 100;
+    o.frameLog = dir / "frames.tsv";
+    o.firstFramePresented = [&] { ++firstFrameCalls; };
+    loop.run(o);
+    EXPECT_EQ(firstFrameCalls, 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "window: first frame presented"), 1);
+
+    std::ifstream in(o.frameLog);
+    std::vector<std::vector<double>> frames;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::vector<double> f;
+        for (std::string field; std::getline(fields, field, '\t');) f.push_back(std::stod(field));
+        frames.push_back(f);
+    }
+    std::filesystem::remove_all(dir);
+    ASSERT_EQ(frames.size(), 2u);
+    int w = 0, h = 0;
+    window->pixelSize(w, h);
+    for (const auto& f : frames) {
+        ASSERT_EQ(f.size(), 4u);
+        EXPECT_GE(f[1], 0.0);
+        EXPECT_GE(f[2], 0.0);
+    }
+    EXPECT_LT(frames[0][0], frames[1][0]);
+    EXPECT_GE(frames[1][0], 20.0) << "the second frame follows the 20 ms timer";
+    EXPECT_EQ(frames[0][3], double(w) * h) << "the first frame fills the window";
+    EXPECT_GT(frames[1][3], 0.0);
+    EXPECT_LT(frames[1][3], double(w) * h) << "a moved button repaints only around it";
 }
 
 TEST_F(WindowLoopTest, ScreenshotIsTheBackBuffer) {
