@@ -23,12 +23,18 @@
 #include "runtime/Bitmap.h"
 #include "runtime/CairoPaths.h"
 #include "runtime/RasterCache.h"
+#include "runtime/RenderTuning.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "runtime/TextLayout.h"
 
 namespace runtime {
+
+RenderTuning& renderTuning() {
+    static RenderTuning tuning;
+    return tuning;
+}
 
 namespace {
 
@@ -80,6 +86,22 @@ void applyPaint(cairo_t* cr, const Paint& p, double opacity) {
     cairo_pattern_destroy(pat);
 }
 
+// Clips to the whole device pixels around `box` (in cr's user space), so that
+// a group pushed next is only as large as what it holds, not the whole target.
+// Outside the box the group would stay transparent, so nothing changes.
+void clipToContent(cairo_t* cr, const Rect& box) {
+    if (box.empty()) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    Rect dev = Matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.mapRect(box);
+    IntRect px = IntRect::around(dev).grown(AA_MARGIN);
+    if (px.empty()) return;
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, px.x, px.y, px.w, px.h);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
+}
+
 void drawDrawing(cairo_t* cr, const Drawing& d) {
     struct Group {
         bool pushed;
@@ -95,7 +117,8 @@ void drawDrawing(cairo_t* cr, const Drawing& d) {
         }
         cairo_restore(cr);
     };
-    for (const DrawOp& op : d.ops) {
+    for (std::size_t i = 0; i < d.ops.size(); ++i) {
+        const DrawOp& op = d.ops[i];
         switch (op.kind) {
             case DrawOp::Kind::Path: {
                 bool fill = op.fill.kind != Paint::Kind::None, stroke = op.stroke.kind != Paint::Kind::None;
@@ -136,6 +159,8 @@ void drawDrawing(cairo_t* cr, const Drawing& d) {
                     cairo_set_matrix(cr, &keep);
                 }
                 bool push = op.opacity < 1;
+                if (push && renderTuning().contentSizedGroups && i < d.groupBounds.size())
+                    clipToContent(cr, d.groupBounds[i]);
                 if (push) cairo_push_group(cr);
                 groups.push_back({push, std::clamp(op.opacity, 0.0, 1.0)});
                 break;
@@ -563,14 +588,13 @@ bool Renderer::writePng(Stage& stage, int width, int height, const std::filesyst
     return ok;
 }
 
-bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
-                            const std::filesystem::path& file, std::string* error) {
+cairo_surface_t* Renderer::drawNode(DisplayNode& node, const Rect& area, int width, int height, std::string* error) {
     if (area.empty() || !std::isfinite(area.w) || !std::isfinite(area.h)) {
         if (error) *error = "nothing to draw: the area to show is empty";
-        return false;
+        return nullptr;
     }
     cairo_surface_t* s = newSurface(width, height, error);
-    if (!s) return false;
+    if (!s) return nullptr;
     double scale = std::min(width / area.w, height / area.h);
     Matrix fit = Matrix::translation((width - area.w * scale) / 2, (height - area.h * scale) / 2) *
                  Matrix::scaling(scale, scale) * Matrix::translation(-area.x, -area.y);
@@ -586,6 +610,13 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
     cairo_surface_flush(s);
+    return s;
+}
+
+bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
+                            const std::filesystem::path& file, std::string* error) {
+    cairo_surface_t* s = drawNode(node, area, width, height, error);
+    if (!s) return false;
     bool ok = savePng(s, file, error);
     cairo_surface_destroy(s);
     return ok;

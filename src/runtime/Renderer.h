@@ -59,6 +59,9 @@ public:
     // Renders one node alone (its own coordinates, origin at the top left),
     // scaled to fit width x height with showAll, on a transparent background.
     // An empty area is refused too.
+    // The same picture as writeNodePng, as a surface the caller destroys; null on failure.
+    static cairo_surface_t* drawNode(DisplayNode& node, const Rect& area, int width, int height,
+                                     std::string* error = nullptr);
     static bool writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
                              const std::filesystem::path& file, std::string* error = nullptr);
 
