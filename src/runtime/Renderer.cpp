@@ -19,9 +19,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "runtime/Bitmap.h"
 #include "runtime/CairoPaths.h"
+#include "runtime/LeafContent.h"
+#include "runtime/RasterJob.h"
+#include "runtime/RasterPool.h"
 #include "runtime/RasterCache.h"
 #include "runtime/RenderTuning.h"
 #include "runtime/Shape.h"
@@ -38,8 +43,6 @@ RenderTuning& renderTuning() {
 
 namespace {
 
-// Antialiasing may touch a pixel beyond the exact extents of a path.
-constexpr int AA_MARGIN = 1;
 // A leaf bigger than this on the device is drawn directly instead of cached
 // (a backdrop scaled far beyond the window would otherwise cost a huge raster).
 constexpr long MAX_RASTER_PIXELS = 16L * 1024 * 1024;
@@ -48,153 +51,6 @@ void setCairoMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_set_matrix(cr, &cm);
-}
-
-cairo_extend_t extendOf(Paint::Spread s) {
-    switch (s) {
-        case Paint::Spread::Reflect: return CAIRO_EXTEND_REFLECT;
-        case Paint::Spread::Repeat: return CAIRO_EXTEND_REPEAT;
-        default: return CAIRO_EXTEND_PAD;
-    }
-}
-
-// Sets `p` times `opacity` as the source of cr, in cr's current user space.
-void applyPaint(cairo_t* cr, const Paint& p, double opacity) {
-    if (p.kind == Paint::Kind::Solid || p.stops.size() == 1) {
-        const Color& c = p.kind == Paint::Kind::Solid ? p.color : p.stops.front().color;
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * opacity);
-        return;
-    }
-    if ((p.kind != Paint::Kind::Linear && p.kind != Paint::Kind::Radial) || p.stops.empty() ||
-        !p.gradientMatrix.invertible()) {
-        cairo_set_source_rgba(cr, 0, 0, 0, 0);
-        return;
-    }
-    cairo_pattern_t* pat = p.kind == Paint::Kind::Linear
-                               ? cairo_pattern_create_linear(p.x1, p.y1, p.x2, p.y2)
-                               : cairo_pattern_create_radial(p.fx, p.fy, 0, p.cx, p.cy, std::max(p.r, 0.0));
-    for (const auto& s : p.stops)
-        cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), s.color.r, s.color.g, s.color.b,
-                                          s.color.a * opacity);
-    // cairo wants user space to gradient space: the inverse of the gradient matrix.
-    Matrix inv = p.gradientMatrix.inverted();
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
-    cairo_pattern_set_matrix(pat, &cm);
-    cairo_pattern_set_extend(pat, extendOf(p.spread));
-    cairo_set_source(cr, pat);
-    cairo_pattern_destroy(pat);
-}
-
-// Clips to the whole device pixels around `box` (in cr's user space), so that
-// a group pushed next is only as large as what it holds, not the whole target.
-// Outside the box the group would stay transparent, so nothing changes.
-void clipToContent(cairo_t* cr, const Rect& box) {
-    if (box.empty()) return;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    Rect dev = Matrix{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.mapRect(box);
-    IntRect px = IntRect::around(dev).grown(AA_MARGIN);
-    if (px.empty()) return;
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, px.x, px.y, px.w, px.h);
-    cairo_clip(cr);
-    cairo_set_matrix(cr, &m);
-}
-
-void drawDrawing(cairo_t* cr, const Drawing& d) {
-    struct Group {
-        bool pushed;
-        double opacity;
-    };
-    std::vector<Group> groups;
-    auto endGroup = [&] {
-        Group g = groups.back();
-        groups.pop_back();
-        if (g.pushed) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, g.opacity);
-        }
-        cairo_restore(cr);
-    };
-    for (std::size_t i = 0; i < d.ops.size(); ++i) {
-        const DrawOp& op = d.ops[i];
-        switch (op.kind) {
-            case DrawOp::Kind::Path: {
-                bool fill = op.fill.kind != Paint::Kind::None, stroke = op.stroke.kind != Paint::Kind::None;
-                if (op.path.empty() || (!fill && !stroke) || op.opacity <= 0) break;
-                cairo_save(cr);
-                applyMatrix(cr, op.transform);
-                appendPath(cr, op.path);
-                if (fill) {
-                    cairo_set_fill_rule(cr, op.evenOddFill ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-                    applyPaint(cr, op.fill, op.opacity);
-                    cairo_fill_preserve(cr);
-                }
-                if (stroke && op.strokeStyle.width > 0) {
-                    applyStrokeStyle(cr, op.strokeStyle);
-                    applyPaint(cr, op.stroke, op.opacity);
-                    cairo_stroke_preserve(cr);
-                }
-                cairo_new_path(cr);
-                cairo_restore(cr);
-                break;
-            }
-            case DrawOp::Kind::Text:
-                if (op.opacity <= 0) break;
-                cairo_save(cr);
-                applyMatrix(cr, op.transform);
-                text::drawRun(cr, op.text, applyPaint, op.fill, op.opacity);
-                cairo_restore(cr);
-                break;
-            case DrawOp::Kind::BeginGroup: {
-                cairo_save(cr);
-                if (!op.path.empty()) {
-                    cairo_matrix_t keep;
-                    cairo_get_matrix(cr, &keep);
-                    applyMatrix(cr, op.transform);
-                    appendPath(cr, op.path);
-                    cairo_set_fill_rule(cr, op.evenOddFill ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-                    cairo_clip(cr);
-                    cairo_set_matrix(cr, &keep);
-                }
-                bool push = op.opacity < 1;
-                if (push && renderTuning().contentSizedGroups && i < d.groupBounds.size())
-                    clipToContent(cr, d.groupBounds[i]);
-                if (push) cairo_push_group(cr);
-                groups.push_back({push, std::clamp(op.opacity, 0.0, 1.0)});
-                break;
-            }
-            case DrawOp::Kind::EndGroup:
-                if (!groups.empty()) endGroup();
-                break;
-        }
-    }
-    while (!groups.empty()) endGroup();
-}
-
-void drawBitmap(cairo_t* cr, const BitmapData& d) {
-    if (d.width <= 0 || d.height <= 0 || d.pixels.size() < std::size_t(d.width) * d.height) return;
-    // cairo only reads the pixels of a source surface.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(d.pixels.data()));
-    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, d.width, d.height, d.width * 4);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_pattern_t* pat = cairo_get_source(cr);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, 0, 0, d.width, d.height);
-    cairo_fill(cr);
-    cairo_surface_destroy(s);
-}
-
-void drawLeafContent(cairo_t* cr, const DisplayNode& n) {
-    if (auto* shape = dynamic_cast<const Shape*>(&n)) {
-        if (shape->drawing()) drawDrawing(cr, *shape->drawing());
-    } else if (auto* bmp = dynamic_cast<const Bitmap*>(&n)) {
-        if (bmp->data()) drawBitmap(cr, *bmp->data());
-    } else if (auto* tf = dynamic_cast<const TextField*>(&n)) {
-        text::drawField(cr, *tf);
-    }
 }
 
 LeafCache& leafCacheOf(const DisplayNode& n) {
@@ -278,20 +134,37 @@ public:
         IntRect clip;  // device bounding box of everything that may be painted
     };
 
+    // Rasterises, on the pool, every leaf that painting `n` into `clip` will
+    // need and finds in no cache; paintNode then only blits.
+    void prepare(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
+        std::vector<Wanted> wanted;
+        collect(n, device, clip, wanted);
+        if (wanted.empty()) return;
+        RasterPool& pool = RasterPool::shared();
+        std::vector<RasterJob> jobs;
+        std::vector<RasterPool::Task> anyThread, gameThread;
+        jobs.reserve(wanted.size());
+        for (const Wanted& w : wanted) {
+            jobs.emplace_back(LeafContent::of(*w.node), w.placement, w.rect);
+            jobs.back().addTasks(anyThread, gameThread);
+        }
+        // Text is drawn on this thread while the workers start on the rest.
+        pool.runAll(std::move(anyThread), gameThread);
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (RasterRef r = jobs[i].finish()) _prepared[wanted[i].node] = r;
+    }
+
     // Paints `node` with `device` as its full transform to the target's pixels.
     void paintNode(const DisplayNode& n, const Matrix& device, const Target& t) {
-        const ColorTransform& ct = n.colorTransform();
-        double alpha = n.alpha();
-        // An alpha-only transform that only fades is plain opacity.
-        bool ctAsOpacity = ct.isAlphaOnly() && ct.alphaMultiplier <= 1;
-        if (ctAsOpacity) alpha *= std::max(ct.alphaMultiplier, 0.0);
-        if (alpha <= 0) return;
-        bool effect = !ctAsOpacity || n.colorMatrix().has_value();
-
-        if (!effect && (alpha >= 1 || !n.isContainer())) {
-            paintContents(n, device, t, alpha);
+        Look look = lookOf(n);
+        if (look.alpha <= 0) return;
+        if (!look.ownSurface) {
+            paintContents(n, device, t, look.alpha);
             return;
         }
+        const ColorTransform& ct = n.colorTransform();
+        double alpha = look.alpha;
+        bool effect = look.effect, ctAsOpacity = look.ctAsOpacity;
         IntRect ext = subtreeExtent(n, device).intersected(t.clip);
         if (ext.empty()) return;
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ext.w, ext.h);
@@ -320,6 +193,82 @@ public:
     }
 
 private:
+    // How a node's own alpha and colour effects are applied.
+    struct Look {
+        double alpha;      // opacity of the node, an alpha-only fade included
+        bool ctAsOpacity;  // the colour transform is only that fade
+        bool effect;       // colours change: painted through a surface of its own
+        bool ownSurface;   // the subtree is composited as one (effect, or a faded container)
+    };
+    static Look lookOf(const DisplayNode& n) {
+        const ColorTransform& ct = n.colorTransform();
+        Look l{n.alpha(), ct.isAlphaOnly() && ct.alphaMultiplier <= 1, false, false};
+        // An alpha-only transform that only fades is plain opacity.
+        if (l.ctAsOpacity) l.alpha *= std::max(ct.alphaMultiplier, 0.0);
+        l.effect = !l.ctAsOpacity || n.colorMatrix().has_value();
+        l.ownSurface = l.effect || (l.alpha < 1 && n.isContainer());
+        return l;
+    }
+
+    // A leaf's placement on the device, if it draws anything inside `clip`.
+    struct LeafPlace {
+        LeafCache* cache;
+        DevicePlacement place;
+        IntRect local;  // raster rectangle relative to the whole-pixel translation
+        IntRect dev;
+        RasterKey key;
+        DrawingRef drawing;  // shared between shapes of one asset
+    };
+    static std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
+        LeafCache& lc = leafCacheOf(n);
+        Rect ext = leafExtent(n, lc);
+        if (ext.empty()) return std::nullopt;
+        DevicePlacement place = DevicePlacement::of(device);
+        if (!place.raster.invertible()) return std::nullopt;
+        IntRect local = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN);
+        IntRect dev = local.translated(place.ix, place.iy);
+        if (!dev.intersects(clip)) return std::nullopt;
+        const Shape* shape = dynamic_cast<const Shape*>(&n);
+        return LeafPlace{&lc, place, local, dev, RasterKey::of(n.contentVersion(), place),
+                         shape ? shape->drawing() : nullptr};
+    }
+    RasterRef cached(const LeafPlace& p) {
+        RasterRef raster = p.cache->find(p.key);
+        if (!raster && p.drawing) {
+            raster = _shared.find(p.drawing, p.key);
+            if (raster) p.cache->store(p.key, raster);
+        }
+        return raster;
+    }
+
+    // A leaf to rasterise before painting.
+    struct Wanted {
+        const DisplayNode* node;
+        Matrix placement;
+        IntRect rect;
+        DrawingRef drawing;
+        RasterKey key;
+    };
+    // Walks as paintNode does, noting the leaves with no raster yet (one per shared drawing and placement).
+    void collect(const DisplayNode& n, const Matrix& device, IntRect clip, std::vector<Wanted>& wanted) {
+        Look look = lookOf(n);
+        if (look.alpha <= 0) return;
+        if (look.ownSurface) clip = subtreeExtent(n, device).intersected(clip);
+        if (n.clipRect()) clip = clip.intersected(IntRect::around(device.mapRect(*n.clipRect())));
+        if (clip.empty()) return;
+        if (!n.isContainer()) {
+            auto p = placeLeaf(n, device, clip);
+            if (p && p->local.area() <= MAX_RASTER_PIXELS && !cached(*p)) {
+                bool twin = p->drawing && std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) {
+                    return w.drawing == p->drawing && w.key.samePlacement(p->key);
+                });
+                if (!twin) wanted.push_back({&n, p->place.raster, p->local, p->drawing, p->key});
+            }
+        }
+        for (const auto& c : n.children())
+            if (c->visible()) collect(*c, device * c->localMatrix(), clip, wanted);
+    }
+
     // Clip, own content (leaves), then children; `alpha` only ever applies to a leaf.
     void paintContents(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
         Target inner = t;
@@ -340,34 +289,27 @@ private:
     }
 
     void paintLeaf(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
-        LeafCache& lc = leafCacheOf(n);
-        Rect ext = leafExtent(n, lc);
-        if (ext.empty()) return;
-        DevicePlacement place = DevicePlacement::of(device);
-        if (!place.raster.invertible()) return;
-        IntRect local = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN);
-        IntRect dev = local.translated(place.ix, place.iy);
-        if (!dev.intersects(t.clip)) return;
-
-        if (local.area() > MAX_RASTER_PIXELS) {
-            paintDirect(n, place, dev.intersected(t.clip), t, alpha);
+        auto p = placeLeaf(n, device, t.clip);
+        if (!p) return;
+        const DevicePlacement& place = p->place;
+        if (p->local.area() > MAX_RASTER_PIXELS) {
+            paintDirect(n, place, p->dev.intersected(t.clip), t, alpha);
             return;
         }
-        RasterKey key = RasterKey::of(n.contentVersion(), place);
-        RasterRef raster = lc.find(key);
-        const Shape* shape = dynamic_cast<const Shape*>(&n);
-        if (!raster && shape && shape->drawing()) {
-            raster = _shared.find(shape->drawing(), key);
-            if (raster) lc.store(key, raster);
-        }
+        RasterRef raster = cached(*p);
         if (raster) {
             ++_stats.rastersReused;
         } else {
-            raster = build(n, place.raster, local);
+            if (auto it = _prepared.find(&n); it != _prepared.end()) {
+                raster = std::move(it->second);
+                _prepared.erase(it);
+            } else {
+                raster = RasterJob::buildNow(LeafContent::of(n), place.raster, p->local);
+            }
             if (!raster) return;
             ++_stats.rastersBuilt;
-            lc.store(key, raster);
-            if (shape && shape->drawing()) _shared.store(shape->drawing(), key, raster);
+            p->cache->store(p->key, raster);
+            if (p->drawing) _shared.store(p->drawing, p->key, raster);
         }
         IntRect at = raster->rect.translated(place.ix, place.iy);
         cairo_set_source_surface(t.cr, raster->surface, at.x, at.y);
@@ -383,21 +325,6 @@ private:
         }
     }
 
-    // Rasterises a leaf at `placement` (linear part and quantised fraction) into `rect`.
-    static RasterRef build(const DisplayNode& n, const Matrix& placement, const IntRect& rect) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return nullptr;
-        }
-        cairo_t* cr = cairo_create(s);
-        setCairoMatrix(cr, Matrix::translation(-rect.x, -rect.y) * placement);
-        drawLeafContent(cr, n);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        return std::make_shared<Raster>(s, rect);
-    }
-
     // Draws a leaf straight into the target (too large to cache), with the same quantised placement.
     static void paintDirect(const DisplayNode& n, const DevicePlacement& place, const IntRect& area,
                             const Target& t, double alpha) {
@@ -407,7 +334,7 @@ private:
         cairo_clip(t.cr);
         if (alpha < 1) cairo_push_group(t.cr);
         setCairoMatrix(t.cr, place.drawn());
-        drawLeafContent(t.cr, n);
+        LeafContent::of(n).draw(t.cr);
         if (alpha < 1) {
             cairo_identity_matrix(t.cr);
             cairo_pop_group_to_source(t.cr);
@@ -433,6 +360,8 @@ private:
 
     SharedRasters& _shared;
     Renderer::Stats& _stats;
+    // Rasters made by prepare() for leaves paintNode has not reached yet.
+    std::unordered_map<const DisplayNode*, RasterRef> _prepared;
 };
 
 void mergeOverlapping(std::vector<IntRect>& rects) {
@@ -514,7 +443,10 @@ struct Renderer::Impl {
             // Nothing of the game shows in the letterbox bars.
             cairo_rectangle(cr, stageArea.x, stageArea.y, stageArea.w, stageArea.h);
             cairo_clip(cr);
-            if (stage.visible()) painter.paintNode(stage, view * stage.localMatrix(), {cr, r});
+            if (stage.visible()) {
+                painter.prepare(stage, view * stage.localMatrix(), r);
+                painter.paintNode(stage, view * stage.localMatrix(), {cr, r});
+            }
             cairo_restore(cr);
             stats.pixelsPainted += r.area();
         }
@@ -607,6 +539,7 @@ cairo_surface_t* Renderer::drawNode(DisplayNode& node, const Rect& area, int wid
     cairo_rectangle(cr, shown.x, shown.y, shown.w, shown.h);
     cairo_clip(cr);
     // The node is drawn in its own coordinates, whatever its placement and visibility.
+    painter.prepare(node, fit, {0, 0, width, height});
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
     cairo_surface_flush(s);

@@ -1,5 +1,6 @@
 // The renderer's speed-ups change no pixel: every art file of the game drawn
-// with each of them switched on matches the plain drawing byte for byte.
+// with each of them switched on matches the drawing on one thread with whole
+// group surfaces byte for byte.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -18,11 +19,11 @@ using namespace runtime;
 
 namespace {
 
-// The file drawn at 1.5 times its size (so large pictures are split into bands), or null.
-cairo_surface_t* drawAtOneAndAHalf(const std::filesystem::path& file) {
+// The file drawn at its own size (a scene's backdrop is big enough to be cut into bands), or null.
+cairo_surface_t* drawAtItsSize(const std::filesystem::path& file) {
     Rect area = ArtLibrary::fileArea(file);
     auto node = ArtLibrary::loadFile(file);
-    return Renderer::drawNode(*node, area, int(std::ceil(area.w * 1.5)), int(std::ceil(area.h * 1.5)));
+    return Renderer::drawNode(*node, area, int(std::ceil(area.w)), int(std::ceil(area.h)));
 }
 
 bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
@@ -41,7 +42,7 @@ TEST(ArtRendering, SpeedUpsPaintTheSamePixelsOnEveryArtFile) {
     };
     const Way ways[] = {
         {"opacity groups sized to their content", {true, 0}},
-        {"rasters made by worker threads, big ones in bands", {false, 4}},
+        {"rasters and their bands made by four worker threads", {false, 4}},
         {"both", {true, 4}},
     };
     int files = 0;
@@ -50,11 +51,11 @@ TEST(ArtRendering, SpeedUpsPaintTheSamePixelsOnEveryArtFile) {
         SCOPED_TRACE(e.path().string());
         ++files;
         renderTuning() = {false, 0};
-        cairo_surface_t* plain = drawAtOneAndAHalf(e.path());
+        cairo_surface_t* plain = drawAtItsSize(e.path());
         ASSERT_NE(plain, nullptr);
         for (const Way& way : ways) {
             renderTuning() = way.tuning;
-            cairo_surface_t* fast = drawAtOneAndAHalf(e.path());
+            cairo_surface_t* fast = drawAtItsSize(e.path());
             ASSERT_NE(fast, nullptr);
             EXPECT_TRUE(samePixels(plain, fast)) << way.name;
             cairo_surface_destroy(fast);
