@@ -1,6 +1,7 @@
 #include "runtime/RasterJob.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace runtime {
 
@@ -16,6 +17,9 @@ struct RasterJob::State {
     void drawRows(int y0, int y1) const {
         int stride = cairo_image_surface_get_stride(surface);
         unsigned char* rows = cairo_image_surface_get_data(surface) + std::size_t(y0) * stride;
+        // The fresh pixels are untouched zero pages; cairo reads before it writes, and a
+        // page first read then written faults twice and flushes every thread's TLB.
+        std::memset(rows, 0, std::size_t(y1 - y0) * stride);
         cairo_surface_t* band = cairo_image_surface_create_for_data(rows, CAIRO_FORMAT_ARGB32, rect.w, y1 - y0, stride);
         cairo_t* cr = cairo_create(band);
         Matrix m = Matrix::translation(-rect.x, -rect.y - y0) * placement;

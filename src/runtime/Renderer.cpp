@@ -19,12 +19,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
 #include "runtime/Bitmap.h"
 #include "runtime/CairoPaths.h"
 #include "runtime/LeafContent.h"
+#include "runtime/PngWriter.h"
 #include "runtime/RasterJob.h"
 #include "runtime/RasterPool.h"
 #include "runtime/RasterCache.h"
@@ -397,14 +399,12 @@ cairo_surface_t* newSurface(int w, int h, std::string* error = nullptr) {
         cairo_surface_destroy(s);
         return nullptr;
     }
+    // Written once now, so painting does not fault each page twice (see RasterJob).
+    std::memset(cairo_image_surface_get_data(s), 0, std::size_t(cairo_image_surface_get_stride(s)) * h);
+    cairo_surface_mark_dirty(s);
     return s;
 }
 
-bool savePng(cairo_surface_t* s, const std::filesystem::path& file, std::string* error) {
-    cairo_status_t st = cairo_surface_write_to_png(s, file.string().c_str());
-    if (st != CAIRO_STATUS_SUCCESS && error) *error = "cannot write " + file.string() + ": " + cairo_status_to_string(st);
-    return st == CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -515,7 +515,7 @@ bool Renderer::writePng(Stage& stage, int width, int height, const std::filesyst
     // A one-off picture: the stage's damage stays for the window's renderer.
     Renderer r;
     r._impl->paintStage(s, stage, {IntRect{0, 0, width, height}}, r._stats);
-    bool ok = savePng(s, file, error);
+    bool ok = writePngFile(s, file, error);
     cairo_surface_destroy(s);
     return ok;
 }
@@ -550,7 +550,7 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
                             const std::filesystem::path& file, std::string* error) {
     cairo_surface_t* s = drawNode(node, area, width, height, error);
     if (!s) return false;
-    bool ok = savePng(s, file, error);
+    bool ok = writePngFile(s, file, error);
     cairo_surface_destroy(s);
     return ok;
 }
