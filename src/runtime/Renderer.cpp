@@ -23,6 +23,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "runtime/BackgroundRasters.h"
 #include "runtime/Bitmap.h"
 #include "runtime/CairoPaths.h"
 #include "runtime/LeafContent.h"
@@ -53,26 +54,6 @@ void setCairoMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_set_matrix(cr, &cm);
-}
-
-LeafCache& leafCacheOf(const DisplayNode& n) {
-    auto& slot = n.renderCache();
-    if (!slot) slot = std::make_shared<LeafCache>();
-    return *static_cast<LeafCache*>(slot.get());
-}
-
-// What a leaf draws, in its own coordinates. Text runs are measured by pango,
-// because the picture's own bounds only estimate them.
-Rect leafExtent(const DisplayNode& n, LeafCache& lc) {
-    if (lc.localExtent) return *lc.localExtent;
-    Rect r = n.contentBounds();
-    if (auto* tf = dynamic_cast<const TextField*>(&n); tf && tf->text().empty()) r = {};
-    if (auto* shape = dynamic_cast<const Shape*>(&n); shape && shape->drawing()) {
-        for (const auto& op : shape->drawing()->ops)
-            if (op.kind == DrawOp::Kind::Text) r = r.united(op.transform.mapRect(text::measureRun(op.text)));
-    }
-    lc.localExtent = r;
-    return r;
 }
 
 uint8_t toByte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0) + 0.5); }
@@ -212,28 +193,6 @@ private:
         return l;
     }
 
-    // A leaf's placement on the device, if it draws anything inside `clip`.
-    struct LeafPlace {
-        LeafCache* cache;
-        DevicePlacement place;
-        IntRect local;  // raster rectangle relative to the whole-pixel translation
-        IntRect dev;
-        RasterKey key;
-        DrawingRef drawing;  // shared between shapes of one asset
-    };
-    static std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
-        LeafCache& lc = leafCacheOf(n);
-        Rect ext = leafExtent(n, lc);
-        if (ext.empty()) return std::nullopt;
-        DevicePlacement place = DevicePlacement::of(device);
-        if (!place.raster.invertible()) return std::nullopt;
-        IntRect local = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN);
-        IntRect dev = local.translated(place.ix, place.iy);
-        if (!dev.intersects(clip)) return std::nullopt;
-        const Shape* shape = dynamic_cast<const Shape*>(&n);
-        return LeafPlace{&lc, place, local, dev, RasterKey::of(n.contentVersion(), place),
-                         shape ? shape->drawing() : nullptr};
-    }
     RasterRef cached(const LeafPlace& p) {
         RasterRef raster = p.cache->find(p.key);
         if (!raster && p.drawing) {
@@ -414,6 +373,7 @@ struct Renderer::Impl {
     bool invalid = true;
     Color stageColor{1, 1, 1, 1};
     SharedRasters shared;
+    BackgroundRasters background;
 
     ~Impl() {
         if (buffer) cairo_surface_destroy(buffer);
@@ -459,6 +419,7 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 cairo_surface_t* Renderer::surface() const { return _impl->buffer; }
+std::size_t Renderer::backgroundRasters() const { return _impl->background.running(); }
 void Renderer::invalidate() { _impl->invalid = true; }
 void Renderer::setStageColor(const Color& color) {
     _impl->stageColor = color;
@@ -473,6 +434,7 @@ std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
     std::vector<Rect> damage = stage.takeDamage(full);
     if (!_impl->buffer || width != _impl->width || height != _impl->height) {
         // Rasters for the old size would stay on the leaves; only the new size's are kept.
+        _impl->background.cancelAll();
         if (_impl->width > 0) dropRasters(stage);
         if (_impl->buffer) cairo_surface_destroy(_impl->buffer);
         _impl->buffer = newSurface(width, height);
@@ -499,8 +461,11 @@ std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
         }
         mergeOverlapping(rects);
     }
+    _impl->background.deliver(_impl->shared);
     if (rects.empty()) return {};
     _impl->paintStage(_impl->buffer, stage, rects, _stats);
+    // What one click can show next is rasterised while the player looks at this.
+    _impl->background.update(stage, stage.viewMatrix(width, height) * stage.localMatrix(), screen, RasterPool::shared());
 
     std::vector<PixelRect> out;
     out.reserve(rects.size());
