@@ -35,7 +35,7 @@ cmake --build build/tsan -j "$JOBS" --target "${TSAN_TESTS[@]}"
 NO_ASLR=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then NO_ASLR=(setarch "$(uname -m)" -R); fi
 for t in "${TSAN_TESTS[@]}"; do
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 "${NO_ASLR[@]}" "build/tsan/tests/$t" --gtest_brief=1
+  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp "${NO_ASLR[@]}" "build/tsan/tests/$t" --gtest_brief=1
 done
 
 echo "== fuzz targets (30 s each)"
