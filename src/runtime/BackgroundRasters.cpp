@@ -68,6 +68,7 @@ void BackgroundRasters::update(DisplayNode& root, const Matrix& device, const In
     if (screen != _screen) cancelAll();
     _screen = screen;
     Jobs keep;
+    _bytes = 0;
     if (root.visible()) walkShown(root, device, keep, pool);
     // What is not wanted any more (shown now, or gone) is cancelled.
     for (auto& [leaf, job] : _jobs)
@@ -89,8 +90,15 @@ void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, Displa
     if (n.alpha() <= 0) return;
     if (!n.isContainer()) {
         auto p = placeLeaf(n, device, _screen);
+        if (!p) return;
+        std::size_t bytes = std::size_t(p->local.area()) * 4;
+        if (p->cache->find(p->key)) {
+            _bytes += bytes;
+            return;
+        }
         LeafContent content = LeafContent::of(n);
-        if (!p || content.needsGameThread() || p->cache->find(p->key)) return;
+        if (content.needsGameThread() || _bytes + bytes > BUDGET_BYTES) return;
+        _bytes += bytes;
         if (auto it = _jobs.find(&n); it != _jobs.end() && it->second->key == p->key && !it->second->cancelled &&
                                        it->second->leaf.lock().get() == &n) {
             keep.insert(*it);

@@ -10,6 +10,8 @@
 //    raster yet, and cancels work for what is no longer hidden (a scene left).
 //  - deliver() before each frame hands finished rasters to their leaves: the
 //    leaves' caches change, never the pixels a frame shows.
+//  - The hidden parts' rasters, made or cached, stay within BUDGET_BYTES (the
+//    first hidden children first), so a big room does not double the memory.
 //  - Each piece of work is owned by the hidden node it was started for
 //    (WorkOwner): freeing it (a room freed) cancels the work. cancelAll() on a
 //    new window size. Text is left to the frame (pango stays on the game thread).
@@ -38,6 +40,8 @@ public:
     // Rasters being made for leaves still waiting for them.
     std::size_t running() const;
 
+    static constexpr std::size_t BUDGET_BYTES = 16u << 20;
+
 private:
     struct Job;
     // By leaf; a job also holds its leaf weakly, so a freed leaf's address reused is no match.
@@ -46,6 +50,7 @@ private:
                      RasterPool& pool);
     void walkShown(DisplayNode& n, const Matrix& device, Jobs& keep, RasterPool& pool);
     IntRect _screen;
+    std::size_t _bytes = 0;  // of the hidden parts' rasters, counted by update()
     Jobs _jobs;
 };
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "runtime/BackgroundRasters.h"
 #include "runtime/RasterCache.h"
 #include "runtime/RasterPool.h"
 #include "runtime/Renderer.h"
@@ -189,4 +190,15 @@ TEST_F(BackgroundRastersTest, ARoomFreedWhileItsRastersAreMadeLeavesNothing) {
         renderer.render(r.stage, W, H);
     }
     EXPECT_EQ(DisplayNode::liveCount(), before) << "the renderer holds no node of the freed room";
+}
+
+TEST_F(BackgroundRastersTest, HiddenPartsStayWithinTheirMemoryBudget) {
+    Room r;
+    Renderer renderer;
+    renderer.render(r.stage, 5 * W, 5 * H);  // each picture's raster is 8 MB at this size
+    EXPECT_EQ(renderer.backgroundRasters(), 2u) << "the third would pass the budget";
+    waitForPool();
+    renderer.render(r.stage, 5 * W, 5 * H);
+    EXPECT_LE(rasterUse(*r.scenes[1]).bytes, BackgroundRasters::BUDGET_BYTES);
+    EXPECT_EQ(rasterUse(*r.scenes[1]).rasters, 2u);
 }
