@@ -8,7 +8,11 @@
 //    rectangle is skipped.
 //  - Leaves are blitted from rasters cached per device placement (see
 //    RasterCache.h) with nearest filtering at whole-pixel offsets, so a partial
-//    repaint gives exactly the pixels of a full one.
+//    repaint gives exactly the pixels of a full one. The rasters a rectangle
+//    lacks are made first, together, on the raster pool (prepare()), then the
+//    tree is painted blitting only.
+//  - After the frame, the hidden parts one click away are rasterised in the
+//    background (BackgroundRasters); the next frame takes what is finished.
 //  - A subtree with a colour effect or a group alpha is painted into a surface
 //    of its own, covering its device extent within the current clip, then
 //    transformed and composited. Transparent pixels stay transparent, so the
@@ -24,18 +28,13 @@
 #include <unordered_map>
 
 #include "runtime/BackgroundRasters.h"
-#include "runtime/Bitmap.h"
-#include "runtime/CairoPaths.h"
 #include "runtime/LeafContent.h"
 #include "runtime/PngWriter.h"
+#include "runtime/RasterCache.h"
 #include "runtime/RasterJob.h"
 #include "runtime/RasterPool.h"
-#include "runtime/RasterCache.h"
 #include "runtime/RenderTuning.h"
-#include "runtime/Shape.h"
 #include "runtime/Stage.h"
-#include "runtime/TextField.h"
-#include "runtime/TextLayout.h"
 
 namespace runtime {
 
