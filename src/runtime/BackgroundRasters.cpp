@@ -76,8 +76,7 @@ void BackgroundRasters::update(DisplayNode& root, const Matrix& device, const In
     _jobs = std::move(keep);
 }
 
-void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, Jobs& keep,
-                                  RasterPool& pool) {
+void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, Jobs& keep, RasterPool& pool) {
     for (const auto& c : n.children()) {
         Matrix m = device * c->localMatrix();
         if (c->visible()) walkShown(*c, m, keep, pool);
@@ -85,8 +84,8 @@ void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, Jobs& ke
     }
 }
 
-void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, DisplayNode& owner,
-                                    Jobs& keep, RasterPool& pool) {
+void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, DisplayNode& owner, Jobs& keep,
+                                    RasterPool& pool) {
     if (n.alpha() <= 0) return;
     if (!n.isContainer()) {
         auto p = placeLeaf(n, device, _screen);

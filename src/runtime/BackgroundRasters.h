@@ -46,8 +46,7 @@ private:
     struct Job;
     // By leaf; a job also holds its leaf weakly, so a freed leaf's address reused is no match.
     using Jobs = std::unordered_map<const DisplayNode*, std::shared_ptr<Job>>;
-    void visitHidden(DisplayNode& n, const Matrix& device, DisplayNode& owner, Jobs& keep,
-                     RasterPool& pool);
+    void visitHidden(DisplayNode& n, const Matrix& device, DisplayNode& owner, Jobs& keep, RasterPool& pool);
     void walkShown(DisplayNode& n, const Matrix& device, Jobs& keep, RasterPool& pool);
     IntRect _screen;
     std::size_t _bytes = 0;  // of the hidden parts' rasters, counted by update()
