@@ -9,7 +9,7 @@ PACKAGES=(
   libsdl2-dev
   libcairo2-dev libpango1.0-dev fonts-dejavu-core
   libpugixml-dev nlohmann-json3-dev libcli11-dev
-  libcurl4-openssl-dev libcpp-httplib-dev libpng-dev libturbojpeg0-dev libstb-dev
+  libcurl4-openssl-dev libcpp-httplib-dev libpng-dev libdeflate-dev libturbojpeg0-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth librsvg2-bin
   desktop-file-utils appstream dpkg-dev

@@ -1,6 +1,7 @@
 #include "art/ArtLibrary.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <vector>
 
@@ -15,7 +16,27 @@ struct State {
     std::map<std::string, std::shared_ptr<const AssetDef>> byClass;
     std::map<std::string, std::shared_ptr<const AssetDef>> byFile;
     std::vector<std::string> loading;  // classes being parsed now, to catch data-asset cycles
+    std::string room;                  // namespace of the room whose art was last asked for
 };
+
+// A room's art namespace is "room" and its number.
+bool isRoomNamespace(std::string_view ns) {
+    return ns.size() > 4 && ns.substr(0, 4) == "room" &&
+           std::all_of(ns.begin() + 4, ns.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+}
+
+// The cache keeps one room's art and everything that is not a room's (menus,
+// the game's interface, shared art): art of a room the player has left is
+// parsed again should they come back, instead of piling up room after room.
+void enterRoomArt(State& st, const std::string& className) {
+    std::string ns = className.substr(0, className.find('/'));
+    if (!isRoomNamespace(ns) || ns == st.room || !st.loading.empty()) return;
+    st.room = ns;
+    std::erase_if(st.byClass, [&](const auto& entry) {
+        std::string_view other = std::string_view(entry.first).substr(0, entry.first.find('/'));
+        return isRoomNamespace(other) && other != ns;
+    });
+}
 
 State& state() {
     static State s;
@@ -65,6 +86,7 @@ std::filesystem::path ArtLibrary::artRoot() {
 void ArtLibrary::clearCache() {
     state().byClass.clear();
     state().byFile.clear();
+    state().room.clear();
 }
 
 std::filesystem::path ArtLibrary::fileFor(const std::string& className) {
@@ -94,6 +116,7 @@ std::shared_ptr<const AssetDef> ArtLibrary::definition(const std::string& classN
     State& st = state();
     if (auto it = st.byClass.find(className); it != st.byClass.end()) return it->second;
     std::filesystem::path file = fileFor(className);
+    enterRoomArt(st, className);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec))
         throw ArtError("unknown art class \"" + className + "\": no file " + file.string());

@@ -5,7 +5,9 @@
 //
 // Rules of use:
 //  - create() returns a new node tree every call; each file is read and parsed
-//    once into an immutable definition, which later calls reuse.
+//    once into an immutable definition, which later calls reuse. The cache holds
+//    the art of one room ("roomN/...") at a time, besides all art that is not a
+//    room's: asking for a class of another room releases the rooms' before.
 //  - An unknown class throws art::ArtError naming the class and the file it
 //    looked for; a fault in a file throws ArtError naming the file and line.
 //  - Static module: every operation is static; shared() exists for callers

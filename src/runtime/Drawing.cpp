@@ -23,7 +23,33 @@ Path transformedPath(const Path& path, const Matrix& m) {
     }
     return out;
 }
+
 }  // namespace
+
+void Drawing::computeGroupBounds() {
+    groupBounds.assign(ops.size(), Rect{});
+    // Open groups that push a surface, innermost last; each op widens all of them.
+    std::vector<std::size_t> open;
+    std::vector<bool> pushes;  // per open group of any kind
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+        const DrawOp& op = ops[i];
+        if (op.kind == DrawOp::Kind::BeginGroup) {
+            bool push = op.opacity < 1;
+            pushes.push_back(push);
+            if (push) open.push_back(i);
+            continue;
+        }
+        if (op.kind == DrawOp::Kind::EndGroup) {
+            if (!pushes.empty()) {
+                if (pushes.back()) open.pop_back();
+                pushes.pop_back();
+            }
+            continue;
+        }
+        if (open.empty()) continue;
+        for (std::size_t g : open) groupBounds[g] = groupBounds[g].united(opBounds[i]);
+    }
+}
 
 void Drawing::computeBounds() {
     // cairo computes exact fill and stroke extents for every op in its own space.
@@ -60,6 +86,7 @@ void Drawing::computeBounds() {
     cairo_destroy(cr);
     cairo_surface_destroy(s);
     bounds = total;
+    computeGroupBounds();
 }
 
 }  // namespace runtime

@@ -87,7 +87,14 @@ struct Drawing {
     std::vector<DrawOp> ops;
     Rect bounds;  // local bounds of everything drawn (strokes included), set by computeBounds()
     std::vector<Rect> opBounds;  // the same per op (empty for group markers), for quick hit tests
+    // Per op: for a BeginGroup with opacity below 1, the box of all it draws
+    // (its ops' bounds), so the renderer sizes the group's surface to its
+    // content; empty for every other op.
+    std::vector<Rect> groupBounds;
     void computeBounds();
+
+private:
+    void computeGroupBounds();
 };
 using DrawingRef = std::shared_ptr<const Drawing>;
 

@@ -6,6 +6,10 @@
 #include <unordered_set>
 
 #include "runtime/DisplayNode.h"
+#include "runtime/LeafContent.h"
+#include "runtime/Shape.h"
+#include "runtime/TextField.h"
+#include "runtime/TextLayout.h"
 
 namespace runtime {
 
@@ -70,6 +74,39 @@ void LeafCache::store(const RasterKey& key, RasterRef raster) {
 void LeafCache::dropRasters() {
     for (auto& e : entries) e = {};
     newest = 0;
+}
+
+LeafCache& leafCacheOf(const DisplayNode& n) {
+    auto& slot = n.renderCache();
+    if (!slot) slot = std::make_shared<LeafCache>();
+    return *static_cast<LeafCache*>(slot.get());
+}
+
+// Text runs are measured by pango, because the picture's own bounds only estimate them.
+Rect leafExtent(const DisplayNode& n, LeafCache& lc) {
+    if (lc.localExtent) return *lc.localExtent;
+    Rect r = n.contentBounds();
+    if (auto* tf = dynamic_cast<const TextField*>(&n); tf && tf->text().empty()) r = {};
+    if (auto* shape = dynamic_cast<const Shape*>(&n); shape && shape->drawing()) {
+        for (const auto& op : shape->drawing()->ops)
+            if (op.kind == DrawOp::Kind::Text) r = r.united(op.transform.mapRect(text::measureRun(op.text)));
+    }
+    lc.localExtent = r;
+    return r;
+}
+
+std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
+    LeafCache& lc = leafCacheOf(n);
+    Rect ext = leafExtent(n, lc);
+    if (ext.empty()) return std::nullopt;
+    DevicePlacement place = DevicePlacement::of(device);
+    if (!place.raster.invertible()) return std::nullopt;
+    IntRect local = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN);
+    IntRect dev = local.translated(place.ix, place.iy);
+    if (!dev.intersects(clip)) return std::nullopt;
+    const Shape* shape = dynamic_cast<const Shape*>(&n);
+    return LeafPlace{&lc, place, local, dev, RasterKey::of(n.contentVersion(), place),
+                     shape ? shape->drawing() : nullptr};
 }
 
 namespace {

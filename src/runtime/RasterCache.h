@@ -106,6 +106,23 @@ struct LeafCache {
 
 class DisplayNode;
 
+// The renderer's slot on a leaf, made on first use.
+LeafCache& leafCacheOf(const DisplayNode& n);
+// What a leaf draws, in its own coordinates (text measured by pango: game thread).
+Rect leafExtent(const DisplayNode& n, LeafCache& lc);
+
+// Where a leaf's raster goes on the device.
+struct LeafPlace {
+    LeafCache* cache;
+    DevicePlacement place;
+    IntRect local;  // raster rectangle relative to the whole-pixel translation
+    IntRect dev;
+    RasterKey key;
+    DrawingRef drawing;  // shared between shapes of one asset
+};
+// The leaf's place with `device` as its full transform, if it draws anything inside `clip`.
+std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip);
+
 // Forgets the cached rasters of every leaf in the subtree.
 void dropRasters(const DisplayNode& root);
 

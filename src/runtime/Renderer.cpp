@@ -8,7 +8,11 @@
 //    rectangle is skipped.
 //  - Leaves are blitted from rasters cached per device placement (see
 //    RasterCache.h) with nearest filtering at whole-pixel offsets, so a partial
-//    repaint gives exactly the pixels of a full one.
+//    repaint gives exactly the pixels of a full one. The rasters a rectangle
+//    lacks are made first, together, on the raster pool (prepare()), then the
+//    tree is painted blitting only.
+//  - After the frame, the hidden parts one click away are rasterised in the
+//    background (BackgroundRasters); the next frame takes what is finished.
 //  - A subtree with a colour effect or a group alpha is painted into a surface
 //    of its own, covering its device extent within the current clip, then
 //    transformed and composited. Transparent pixels stay transparent, so the
@@ -20,21 +24,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <unordered_map>
 
-#include "runtime/Bitmap.h"
-#include "runtime/CairoPaths.h"
+#include "runtime/BackgroundRasters.h"
+#include "runtime/LeafContent.h"
+#include "runtime/PngWriter.h"
 #include "runtime/RasterCache.h"
-#include "runtime/Shape.h"
+#include "runtime/RasterJob.h"
+#include "runtime/RasterPool.h"
+#include "runtime/RenderTuning.h"
 #include "runtime/Stage.h"
-#include "runtime/TextField.h"
-#include "runtime/TextLayout.h"
 
 namespace runtime {
 
+RenderTuning& renderTuning() {
+    static RenderTuning tuning;
+    return tuning;
+}
+
 namespace {
 
-// Antialiasing may touch a pixel beyond the exact extents of a path.
-constexpr int AA_MARGIN = 1;
 // A leaf bigger than this on the device is drawn directly instead of cached
 // (a backdrop scaled far beyond the window would otherwise cost a huge raster).
 constexpr long MAX_RASTER_PIXELS = 16L * 1024 * 1024;
@@ -43,154 +54,6 @@ void setCairoMatrix(cairo_t* cr, const Matrix& m) {
     cairo_matrix_t cm;
     cairo_matrix_init(&cm, m.a, m.b, m.c, m.d, m.tx, m.ty);
     cairo_set_matrix(cr, &cm);
-}
-
-cairo_extend_t extendOf(Paint::Spread s) {
-    switch (s) {
-        case Paint::Spread::Reflect: return CAIRO_EXTEND_REFLECT;
-        case Paint::Spread::Repeat: return CAIRO_EXTEND_REPEAT;
-        default: return CAIRO_EXTEND_PAD;
-    }
-}
-
-// Sets `p` times `opacity` as the source of cr, in cr's current user space.
-void applyPaint(cairo_t* cr, const Paint& p, double opacity) {
-    if (p.kind == Paint::Kind::Solid || p.stops.size() == 1) {
-        const Color& c = p.kind == Paint::Kind::Solid ? p.color : p.stops.front().color;
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * opacity);
-        return;
-    }
-    if ((p.kind != Paint::Kind::Linear && p.kind != Paint::Kind::Radial) || p.stops.empty() ||
-        !p.gradientMatrix.invertible()) {
-        cairo_set_source_rgba(cr, 0, 0, 0, 0);
-        return;
-    }
-    cairo_pattern_t* pat = p.kind == Paint::Kind::Linear
-                               ? cairo_pattern_create_linear(p.x1, p.y1, p.x2, p.y2)
-                               : cairo_pattern_create_radial(p.fx, p.fy, 0, p.cx, p.cy, std::max(p.r, 0.0));
-    for (const auto& s : p.stops)
-        cairo_pattern_add_color_stop_rgba(pat, std::clamp(s.offset, 0.0, 1.0), s.color.r, s.color.g, s.color.b,
-                                          s.color.a * opacity);
-    // cairo wants user space to gradient space: the inverse of the gradient matrix.
-    Matrix inv = p.gradientMatrix.inverted();
-    cairo_matrix_t cm;
-    cairo_matrix_init(&cm, inv.a, inv.b, inv.c, inv.d, inv.tx, inv.ty);
-    cairo_pattern_set_matrix(pat, &cm);
-    cairo_pattern_set_extend(pat, extendOf(p.spread));
-    cairo_set_source(cr, pat);
-    cairo_pattern_destroy(pat);
-}
-
-void drawDrawing(cairo_t* cr, const Drawing& d) {
-    struct Group {
-        bool pushed;
-        double opacity;
-    };
-    std::vector<Group> groups;
-    auto endGroup = [&] {
-        Group g = groups.back();
-        groups.pop_back();
-        if (g.pushed) {
-            cairo_pop_group_to_source(cr);
-            cairo_paint_with_alpha(cr, g.opacity);
-        }
-        cairo_restore(cr);
-    };
-    for (const DrawOp& op : d.ops) {
-        switch (op.kind) {
-            case DrawOp::Kind::Path: {
-                bool fill = op.fill.kind != Paint::Kind::None, stroke = op.stroke.kind != Paint::Kind::None;
-                if (op.path.empty() || (!fill && !stroke) || op.opacity <= 0) break;
-                cairo_save(cr);
-                applyMatrix(cr, op.transform);
-                appendPath(cr, op.path);
-                if (fill) {
-                    cairo_set_fill_rule(cr, op.evenOddFill ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-                    applyPaint(cr, op.fill, op.opacity);
-                    cairo_fill_preserve(cr);
-                }
-                if (stroke && op.strokeStyle.width > 0) {
-                    applyStrokeStyle(cr, op.strokeStyle);
-                    applyPaint(cr, op.stroke, op.opacity);
-                    cairo_stroke_preserve(cr);
-                }
-                cairo_new_path(cr);
-                cairo_restore(cr);
-                break;
-            }
-            case DrawOp::Kind::Text:
-                if (op.opacity <= 0) break;
-                cairo_save(cr);
-                applyMatrix(cr, op.transform);
-                text::drawRun(cr, op.text, applyPaint, op.fill, op.opacity);
-                cairo_restore(cr);
-                break;
-            case DrawOp::Kind::BeginGroup: {
-                cairo_save(cr);
-                if (!op.path.empty()) {
-                    cairo_matrix_t keep;
-                    cairo_get_matrix(cr, &keep);
-                    applyMatrix(cr, op.transform);
-                    appendPath(cr, op.path);
-                    cairo_set_fill_rule(cr, op.evenOddFill ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
-                    cairo_clip(cr);
-                    cairo_set_matrix(cr, &keep);
-                }
-                bool push = op.opacity < 1;
-                if (push) cairo_push_group(cr);
-                groups.push_back({push, std::clamp(op.opacity, 0.0, 1.0)});
-                break;
-            }
-            case DrawOp::Kind::EndGroup:
-                if (!groups.empty()) endGroup();
-                break;
-        }
-    }
-    while (!groups.empty()) endGroup();
-}
-
-void drawBitmap(cairo_t* cr, const BitmapData& d) {
-    if (d.width <= 0 || d.height <= 0 || d.pixels.size() < std::size_t(d.width) * d.height) return;
-    // cairo only reads the pixels of a source surface.
-    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(d.pixels.data()));
-    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, d.width, d.height, d.width * 4);
-    cairo_set_source_surface(cr, s, 0, 0);
-    cairo_pattern_t* pat = cairo_get_source(cr);
-    cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pat, CAIRO_FILTER_GOOD);
-    cairo_rectangle(cr, 0, 0, d.width, d.height);
-    cairo_fill(cr);
-    cairo_surface_destroy(s);
-}
-
-void drawLeafContent(cairo_t* cr, const DisplayNode& n) {
-    if (auto* shape = dynamic_cast<const Shape*>(&n)) {
-        if (shape->drawing()) drawDrawing(cr, *shape->drawing());
-    } else if (auto* bmp = dynamic_cast<const Bitmap*>(&n)) {
-        if (bmp->data()) drawBitmap(cr, *bmp->data());
-    } else if (auto* tf = dynamic_cast<const TextField*>(&n)) {
-        text::drawField(cr, *tf);
-    }
-}
-
-LeafCache& leafCacheOf(const DisplayNode& n) {
-    auto& slot = n.renderCache();
-    if (!slot) slot = std::make_shared<LeafCache>();
-    return *static_cast<LeafCache*>(slot.get());
-}
-
-// What a leaf draws, in its own coordinates. Text runs are measured by pango,
-// because the picture's own bounds only estimate them.
-Rect leafExtent(const DisplayNode& n, LeafCache& lc) {
-    if (lc.localExtent) return *lc.localExtent;
-    Rect r = n.contentBounds();
-    if (auto* tf = dynamic_cast<const TextField*>(&n); tf && tf->text().empty()) r = {};
-    if (auto* shape = dynamic_cast<const Shape*>(&n); shape && shape->drawing()) {
-        for (const auto& op : shape->drawing()->ops)
-            if (op.kind == DrawOp::Kind::Text) r = r.united(op.transform.mapRect(text::measureRun(op.text)));
-    }
-    lc.localExtent = r;
-    return r;
 }
 
 uint8_t toByte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 255.0) + 0.5); }
@@ -254,20 +117,37 @@ public:
         IntRect clip;  // device bounding box of everything that may be painted
     };
 
+    // Rasterises, on the pool, every leaf that painting `n` into `clip` will
+    // need and finds in no cache; paintNode then only blits.
+    void prepare(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
+        std::vector<Wanted> wanted;
+        collect(n, device, clip, wanted);
+        if (wanted.empty()) return;
+        RasterPool& pool = RasterPool::shared();
+        std::vector<RasterJob> jobs;
+        std::vector<RasterPool::Task> anyThread, gameThread;
+        jobs.reserve(wanted.size());
+        for (const Wanted& w : wanted) {
+            jobs.emplace_back(LeafContent::of(*w.node), w.placement, w.rect);
+            jobs.back().addTasks(anyThread, gameThread);
+        }
+        // Text is drawn on this thread while the workers start on the rest.
+        pool.runAll(std::move(anyThread), gameThread);
+        for (std::size_t i = 0; i < jobs.size(); ++i)
+            if (RasterRef r = jobs[i].finish()) _prepared[wanted[i].node] = r;
+    }
+
     // Paints `node` with `device` as its full transform to the target's pixels.
     void paintNode(const DisplayNode& n, const Matrix& device, const Target& t) {
-        const ColorTransform& ct = n.colorTransform();
-        double alpha = n.alpha();
-        // An alpha-only transform that only fades is plain opacity.
-        bool ctAsOpacity = ct.isAlphaOnly() && ct.alphaMultiplier <= 1;
-        if (ctAsOpacity) alpha *= std::max(ct.alphaMultiplier, 0.0);
-        if (alpha <= 0) return;
-        bool effect = !ctAsOpacity || n.colorMatrix().has_value();
-
-        if (!effect && (alpha >= 1 || !n.isContainer())) {
-            paintContents(n, device, t, alpha);
+        Look look = lookOf(n);
+        if (look.alpha <= 0) return;
+        if (!look.ownSurface) {
+            paintContents(n, device, t, look.alpha);
             return;
         }
+        const ColorTransform& ct = n.colorTransform();
+        double alpha = look.alpha;
+        bool effect = look.effect, ctAsOpacity = look.ctAsOpacity;
         IntRect ext = subtreeExtent(n, device).intersected(t.clip);
         if (ext.empty()) return;
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, ext.w, ext.h);
@@ -303,6 +183,60 @@ private:
         return Matrix::translation(o.x, o.y) * c.localMatrix();
     }
 
+    // How a node's own alpha and colour effects are applied.
+    struct Look {
+        double alpha;      // opacity of the node, an alpha-only fade included
+        bool ctAsOpacity;  // the colour transform is only that fade
+        bool effect;       // colours change: painted through a surface of its own
+        bool ownSurface;   // the subtree is composited as one (effect, or a faded container)
+    };
+    static Look lookOf(const DisplayNode& n) {
+        const ColorTransform& ct = n.colorTransform();
+        Look l{n.alpha(), ct.isAlphaOnly() && ct.alphaMultiplier <= 1, false, false};
+        // An alpha-only transform that only fades is plain opacity.
+        if (l.ctAsOpacity) l.alpha *= std::max(ct.alphaMultiplier, 0.0);
+        l.effect = !l.ctAsOpacity || n.colorMatrix().has_value();
+        l.ownSurface = l.effect || (l.alpha < 1 && n.isContainer());
+        return l;
+    }
+
+    RasterRef cached(const LeafPlace& p) {
+        RasterRef raster = p.cache->find(p.key);
+        if (!raster && p.drawing) {
+            raster = _shared.find(p.drawing, p.key);
+            if (raster) p.cache->store(p.key, raster);
+        }
+        return raster;
+    }
+
+    // A leaf to rasterise before painting.
+    struct Wanted {
+        const DisplayNode* node;
+        Matrix placement;
+        IntRect rect;
+        DrawingRef drawing;
+        RasterKey key;
+    };
+    // Walks as paintNode does, noting the leaves with no raster yet (one per shared drawing and placement).
+    void collect(const DisplayNode& n, const Matrix& device, IntRect clip, std::vector<Wanted>& wanted) {
+        Look look = lookOf(n);
+        if (look.alpha <= 0) return;
+        if (look.ownSurface) clip = subtreeExtent(n, device).intersected(clip);
+        if (n.clipRect()) clip = clip.intersected(IntRect::around(device.mapRect(*n.clipRect())));
+        if (clip.empty()) return;
+        if (!n.isContainer()) {
+            auto p = placeLeaf(n, device, clip);
+            if (p && p->local.area() <= MAX_RASTER_PIXELS && !cached(*p)) {
+                bool twin = p->drawing && std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) {
+                    return w.drawing == p->drawing && w.key.samePlacement(p->key);
+                });
+                if (!twin) wanted.push_back({&n, p->place.raster, p->local, p->drawing, p->key});
+            }
+        }
+        for (const auto& c : n.children())
+            if (c->visible()) collect(*c, device * placement(*c), clip, wanted);
+    }
+
     // Clip, own content (leaves), then children; `alpha` only ever applies to a leaf.
     void paintContents(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
         Target inner = t;
@@ -323,34 +257,27 @@ private:
     }
 
     void paintLeaf(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
-        LeafCache& lc = leafCacheOf(n);
-        Rect ext = leafExtent(n, lc);
-        if (ext.empty()) return;
-        DevicePlacement place = DevicePlacement::of(device);
-        if (!place.raster.invertible()) return;
-        IntRect local = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN);
-        IntRect dev = local.translated(place.ix, place.iy);
-        if (!dev.intersects(t.clip)) return;
-
-        if (local.area() > MAX_RASTER_PIXELS) {
-            paintDirect(n, place, dev.intersected(t.clip), t, alpha);
+        auto p = placeLeaf(n, device, t.clip);
+        if (!p) return;
+        const DevicePlacement& place = p->place;
+        if (p->local.area() > MAX_RASTER_PIXELS) {
+            paintDirect(n, place, p->dev.intersected(t.clip), t, alpha);
             return;
         }
-        RasterKey key = RasterKey::of(n.contentVersion(), place);
-        RasterRef raster = lc.find(key);
-        const Shape* shape = dynamic_cast<const Shape*>(&n);
-        if (!raster && shape && shape->drawing()) {
-            raster = _shared.find(shape->drawing(), key);
-            if (raster) lc.store(key, raster);
-        }
+        RasterRef raster = cached(*p);
         if (raster) {
             ++_stats.rastersReused;
         } else {
-            raster = build(n, place.raster, local);
+            if (auto it = _prepared.find(&n); it != _prepared.end()) {
+                raster = std::move(it->second);
+                _prepared.erase(it);
+            } else {
+                raster = RasterJob::buildNow(LeafContent::of(n), place.raster, p->local);
+            }
             if (!raster) return;
             ++_stats.rastersBuilt;
-            lc.store(key, raster);
-            if (shape && shape->drawing()) _shared.store(shape->drawing(), key, raster);
+            p->cache->store(p->key, raster);
+            if (p->drawing) _shared.store(p->drawing, p->key, raster);
         }
         IntRect at = raster->rect.translated(place.ix, place.iy);
         cairo_set_source_surface(t.cr, raster->surface, at.x, at.y);
@@ -366,21 +293,6 @@ private:
         }
     }
 
-    // Rasterises a leaf at `placement` (linear part and quantised fraction) into `rect`.
-    static RasterRef build(const DisplayNode& n, const Matrix& placement, const IntRect& rect) {
-        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rect.w, rect.h);
-        if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(s);
-            return nullptr;
-        }
-        cairo_t* cr = cairo_create(s);
-        setCairoMatrix(cr, Matrix::translation(-rect.x, -rect.y) * placement);
-        drawLeafContent(cr, n);
-        cairo_destroy(cr);
-        cairo_surface_flush(s);
-        return std::make_shared<Raster>(s, rect);
-    }
-
     // Draws a leaf straight into the target (too large to cache), with the same quantised placement.
     static void paintDirect(const DisplayNode& n, const DevicePlacement& place, const IntRect& area,
                             const Target& t, double alpha) {
@@ -390,7 +302,7 @@ private:
         cairo_clip(t.cr);
         if (alpha < 1) cairo_push_group(t.cr);
         setCairoMatrix(t.cr, place.drawn());
-        drawLeafContent(t.cr, n);
+        LeafContent::of(n).draw(t.cr);
         if (alpha < 1) {
             cairo_identity_matrix(t.cr);
             cairo_pop_group_to_source(t.cr);
@@ -416,6 +328,8 @@ private:
 
     SharedRasters& _shared;
     Renderer::Stats& _stats;
+    // Rasters made by prepare() for leaves paintNode has not reached yet.
+    std::unordered_map<const DisplayNode*, RasterRef> _prepared;
 };
 
 void mergeOverlapping(std::vector<IntRect>& rects) {
@@ -451,14 +365,12 @@ cairo_surface_t* newSurface(int w, int h, std::string* error = nullptr) {
         cairo_surface_destroy(s);
         return nullptr;
     }
+    // Written once now, so painting does not fault each page twice (see RasterJob).
+    std::memset(cairo_image_surface_get_data(s), 0, std::size_t(cairo_image_surface_get_stride(s)) * h);
+    cairo_surface_mark_dirty(s);
     return s;
 }
 
-bool savePng(cairo_surface_t* s, const std::filesystem::path& file, std::string* error) {
-    cairo_status_t st = cairo_surface_write_to_png(s, file.string().c_str());
-    if (st != CAIRO_STATUS_SUCCESS && error) *error = "cannot write " + file.string() + ": " + cairo_status_to_string(st);
-    return st == CAIRO_STATUS_SUCCESS;
-}
 
 }  // namespace
 
@@ -468,6 +380,7 @@ struct Renderer::Impl {
     bool invalid = true;
     Color stageColor{1, 1, 1, 1};
     SharedRasters shared;
+    BackgroundRasters background;
 
     ~Impl() {
         if (buffer) cairo_surface_destroy(buffer);
@@ -497,7 +410,10 @@ struct Renderer::Impl {
             // Nothing of the game shows in the letterbox bars.
             cairo_rectangle(cr, stageArea.x, stageArea.y, stageArea.w, stageArea.h);
             cairo_clip(cr);
-            if (stage.visible()) painter.paintNode(stage, view * stage.localMatrix(), {cr, r});
+            if (stage.visible()) {
+                painter.prepare(stage, view * stage.localMatrix(), r);
+                painter.paintNode(stage, view * stage.localMatrix(), {cr, r});
+            }
             cairo_restore(cr);
             stats.pixelsPainted += r.area();
         }
@@ -510,6 +426,7 @@ Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
 cairo_surface_t* Renderer::surface() const { return _impl->buffer; }
+std::size_t Renderer::backgroundRasters() const { return _impl->background.running(); }
 void Renderer::invalidate() { _impl->invalid = true; }
 void Renderer::setStageColor(const Color& color) {
     _impl->stageColor = color;
@@ -527,6 +444,7 @@ std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
     std::vector<Rect> damage = stage.takeDamage(full);
     if (!_impl->buffer || width != _impl->width || height != _impl->height) {
         // Rasters for the old size would stay on the leaves; only the new size's are kept.
+        _impl->background.cancelAll();
         if (_impl->width > 0) dropRasters(stage);
         if (_impl->buffer) cairo_surface_destroy(_impl->buffer);
         _impl->buffer = newSurface(width, height);
@@ -553,8 +471,11 @@ std::vector<PixelRect> Renderer::render(Stage& stage, int width, int height) {
         }
         mergeOverlapping(rects);
     }
+    _impl->background.deliver(_impl->shared);
     if (rects.empty()) return {};
     _impl->paintStage(_impl->buffer, stage, rects, _stats);
+    // What one click can show next is rasterised while the player looks at this.
+    _impl->background.update(stage, stage.viewMatrix(width, height) * stage.localMatrix(), screen, RasterPool::shared());
 
     std::vector<PixelRect> out;
     out.reserve(rects.size());
@@ -569,7 +490,7 @@ bool Renderer::writePng(Stage& stage, int width, int height, const std::filesyst
     // A one-off picture: the stage's damage stays for the window's renderer.
     Renderer r;
     r._impl->paintStage(s, stage, {IntRect{0, 0, width, height}}, r._stats);
-    bool ok = savePng(s, file, error);
+    bool ok = writePngFile(s, file, error);
     cairo_surface_destroy(s);
     return ok;
 }
@@ -593,6 +514,7 @@ cairo_surface_t* Renderer::renderNode(DisplayNode& node, const Rect& area, int w
     cairo_rectangle(cr, shown.x, shown.y, shown.w, shown.h);
     cairo_clip(cr);
     // The node is drawn in its own coordinates, whatever its placement and visibility.
+    painter.prepare(node, fit, {0, 0, width, height});
     painter.paintNode(node, fit, {cr, {0, 0, width, height}});
     cairo_destroy(cr);
     cairo_surface_flush(s);
@@ -603,7 +525,7 @@ bool Renderer::writeNodePng(DisplayNode& node, const Rect& area, int width, int 
                             const std::filesystem::path& file, std::string* error) {
     cairo_surface_t* s = renderNode(node, area, width, height, error);
     if (!s) return false;
-    bool ok = savePng(s, file, error);
+    bool ok = writePngFile(s, file, error);
     cairo_surface_destroy(s);
     return ok;
 }

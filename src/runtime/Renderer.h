@@ -10,6 +10,9 @@
 //    device transform (scale and rotation) and cached on the node
 //    (DisplayNode::renderCache); moving a node reuses its raster. A new
 //    output size drops the stage's rasters, so only the current size's stay.
+//  - After a frame, the hidden children of shown containers (the scenes and
+//    views one click away) are rasterised on worker threads, ready for when
+//    they are shown (BackgroundRasters.h); that changes no pixel of a frame.
 //  - Colour transforms and colour matrices apply to the whole subtree of the
 //    node that carries them, on unpremultiplied colour, clamped to 0..255.
 #include <filesystem>
@@ -64,6 +67,9 @@ public:
                                        std::string* error = nullptr);
     static bool writeNodePng(DisplayNode& node, const Rect& area, int width, int height,
                              const std::filesystem::path& file, std::string* error = nullptr);
+
+    // Rasters being made in the background for hidden parts of the stage (see BackgroundRasters.h).
+    std::size_t backgroundRasters() const;
 
     // Statistics of the last render(), for benchmarks and tests.
     struct Stats {

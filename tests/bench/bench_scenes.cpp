@@ -3,7 +3,11 @@
 // from their art as the level flow builds them.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "app/CreateRoom.h"
 #include "art/ArtLibrary.h"
@@ -15,6 +19,10 @@
 #include "platform/audio/HeadlessAudio.h"
 #include "runtime/Clip.h"
 #include "runtime/Renderer.h"
+#if __has_include("runtime/RasterPool.h")
+#include "runtime/RasterPool.h"
+#define GLIM_BACKGROUND_RASTERS 1
+#endif
 #include "runtime/Stage.h"
 
 using namespace runtime;
@@ -47,6 +55,18 @@ struct Platform {
     }
     ~Platform() { platform::services() = platform::Services{}; }
 };
+
+// Every room, for the cold render of each main scene.
+void everyRoom(benchmark::internal::Benchmark* b) {
+    for (int level = 1; level <= 18; ++level) b->Arg(level);
+}
+
+// Lets the renderer's background work finish, as it does while the player looks.
+void settleBackground() {
+#ifdef GLIM_BACKGROUND_RASTERS
+    while (runtime::RasterPool::shared().backgroundPending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+#endif
+}
 
 void forgetRasters(DisplayNode& n) {
     n.renderCache().reset();
@@ -172,7 +192,7 @@ void BM_RoomMainSceneColdRender(benchmark::State& state) {
         r.render(rs.stage, WIDTH, HEIGHT);
     }
 }
-BENCHMARK(BM_RoomMainSceneColdRender)->Apply(benchedRooms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomMainSceneColdRender)->Apply(everyRoom)->Unit(benchmark::kMillisecond);
 
 void BM_RoomMainSceneCachedRedraw(benchmark::State& state) {
     RoomStage rs(static_cast<int>(state.range(0)));
@@ -214,5 +234,53 @@ void BM_RoomTakeItemRedraw(benchmark::State& state) {
     state.counters["pixels"] = double(pixels);
 }
 BENCHMARK(BM_RoomTakeItemRedraw)->Unit(benchmark::kMillisecond);
+
+// The frame after a click into room 1's rocks, once the player has looked at
+// the main scene long enough for the background work to finish.
+void BM_RoomEnterScene(benchmark::State& state) {
+    long built = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        RoomStage rs(1);
+        Renderer r;
+        r.render(rs.stage, WIDTH, HEIGHT);
+        settleBackground();
+        r.render(rs.stage, WIDTH, HEIGHT);
+        Rect rocks = rs.room->activeScene()->childByName("rocks")->drawnStageBounds();
+        rs.stage.clickAt({rocks.x + rocks.w / 2, rocks.y + rocks.h / 2});
+        state.ResumeTiming();
+        r.render(rs.stage, WIDTH, HEIGHT);
+        built = r.lastStats().rastersBuilt;
+        state.PauseTiming();
+        settleBackground();
+        state.ResumeTiming();
+    }
+    state.counters["built"] = double(built);
+}
+BENCHMARK(BM_RoomEnterScene)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Peak resident memory of the process after visiting five rooms in a row, each
+// drawn at 1600 x 810 and left to its background work. The figure is the
+// process's peak so far: run this benchmark alone (--benchmark_filter=PeakRss).
+void BM_PeakRssFiveRooms(benchmark::State& state) {
+    for (auto _ : state) {
+        Platform p;
+        Stage stage;
+        stage.setScaleMode("showAll");
+        Renderer r;
+        for (int level = 1; level <= 5; ++level) {
+            auto room = CreateRoom::byNumber(level);
+            stage.addChild(room);
+            r.render(stage, WIDTH, HEIGHT);
+            settleBackground();
+            r.render(stage, WIDTH, HEIGHT);
+            stage.removeChild(room.get());
+        }
+    }
+    rusage use{};
+    getrusage(RUSAGE_SELF, &use);
+    state.counters["peak_MiB"] = double(use.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_PeakRssFiveRooms)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "runtime/Bitmap.h"
 #include "runtime/RasterCache.h"
 #include "runtime/Renderer.h"
+#include "runtime/RenderTuning.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
@@ -69,12 +70,12 @@ void forgetRasters(DisplayNode& n) {
 }
 
 // The same stage painted from scratch by a renderer that has never seen it.
-long differsFromFreshRender(Stage& stage, Renderer& used, int w, int h) {
+long differsFromFreshRender(Stage& stage, Renderer& used, int w, int h, int tol = 1) {
     forgetRasters(stage);
     Renderer fresh;
     stage.damageAll();
     fresh.render(stage, w, h);
-    return differingPixels(used.surface(), fresh.surface());
+    return differingPixels(used.surface(), fresh.surface(), tol);
 }
 
 std::shared_ptr<Shape> shapeOf(std::function<void(Drawing&)> build) {
@@ -814,4 +815,47 @@ TEST_F(RendererTest, FrameEffectsStepWithRenderedFrames) {
         EXPECT_EQ(blinker->steps, frame);
     }
     EXPECT_FALSE(stage.hasDamage()) << "done: a still screen costs nothing";
+}
+
+// A translucent group's surface is only as large as what the group draws; the
+// box must still hold a stretched stroke, a text's descender and nested groups.
+TEST_F(RendererTest, OpacityGroupsSizedToTheirContentPaintTheSamePixels) {
+    auto group = [](Drawing& d, double opacity) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::BeginGroup;
+        op.opacity = opacity;
+        d.ops.push_back(op);
+    };
+    auto end = [](Drawing& d) {
+        DrawOp op;
+        op.kind = DrawOp::Kind::EndGroup;
+        d.ops.push_back(op);
+    };
+    stage.addChild(shapeOf([&](Drawing& d) {
+        group(d, 0.5);
+        DrawOp line;  // a vertical line whose pen is stretched eight times sideways
+        line.path = {{PathCommand::Op::MoveTo, {2.1, 5.5}}, {PathCommand::Op::LineTo, {2.1, 30.5}}};
+        line.transform = Matrix::scaling(8, 1);
+        line.stroke = solid(rgb(200, 0, 0));
+        line.strokeStyle.width = 3;
+        d.ops.push_back(line);
+        group(d, 0.7);
+        DrawOp text;
+        text.kind = DrawOp::Kind::Text;
+        text.text.text = "Wg";
+        text.text.fontSize = 14;
+        text.text.x = 2;
+        text.text.y = 36;
+        text.fill = solid(rgb(0, 0, 200));
+        d.ops.push_back(text);
+        end(d);
+        end(d);
+    }));
+    RenderTuning keep = renderTuning();
+    renderTuning().contentSizedGroups = false;
+    cairo_surface_t* whole = paint();
+    renderTuning().contentSizedGroups = true;
+    EXPECT_EQ(differsFromFreshRender(stage, renderer, 40, 40, 0), 0);
+    EXPECT_TRUE(near(pixelAt(whole, 19, 20), {227, 127, 127, 255}, 3));
+    renderTuning() = keep;
 }
