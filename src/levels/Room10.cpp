@@ -132,6 +132,7 @@ void Room10::onLiquidClick() {
     else if (isSelected(_itemBottleYellow))
         ++_yellow;
     ++_attempts;
+    showInkLevel(_attempts);
     _liquidInside->setColorTransform(tintFor(mixColor(_cyan, _magenta, _yellow)));
     showInkInRoomView();
     play(SOUND_LIQUID_POUR);
@@ -158,12 +159,21 @@ void Room10::onFailedMixOver() {
     _liquid->setMouseEnabled(true);
     _liquidInside->setColorTransform(runtime::ColorTransform{});
     _liquidInside->setVisible(false);
+    showInkLevel(0);
     showInkInRoomView();
+}
+
+// The ink rises one mark with every pour of the series.
+void Room10::showInkLevel(unsigned pours) {
+    part(_liquidInside, "_level2")->setVisible(pours >= 2);
+    part(_liquidInside, "_level3")->setVisible(pours >= 3);
 }
 
 void Room10::showInkInRoomView() {
     _mainInk->setVisible(_liquidInside->visible());
     _mainInk->setColorTransform(_liquidInside->colorTransform());
+    for (const char* level : {"_level2", "_level3"})
+        part(_mainInk, level)->setVisible(part(_liquidInside, level)->visible());
 }
 
 void Room10::onJarClick() {

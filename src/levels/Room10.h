@@ -49,6 +49,7 @@ private:
     void onLightUpClick();
     void onLiquidClick();
     void onFailedMixOver();
+    void showInkLevel(unsigned pours);
     void showInkInRoomView();
     void onJarClick();
     void onLeftBottleClick();
