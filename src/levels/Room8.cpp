@@ -54,7 +54,8 @@ Room8::Room8() : LevelRoom(8) {
     hiddenPart(_scenePlants, "_plant2Visible");
     hiddenPart(_scenePlants, "_plant3Visible");
     hiddenPart(_scenePlants, "_holeOpen");
-    takeWhenShown(_scenePlants, "statue", _itemStatue);
+    // The owl stands in the gallery's niche too, until it is taken.
+    take(hiddenPart(_scenePlants, "statue"), _itemStatue, {hiddenPart(_sceneMain, "_owlInNiche")});
 
     // The vase, and the knife inside it.
     onClick(part(_sceneVase, "vaseHotspot"), [this] { onVaseClick(); });
@@ -178,7 +179,8 @@ void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
     if (!part(_scenePlants, "_plant3Visible")->visible()) return;
     // The fern's weight on the third stone opens the niche beside it, for good.
     for (int i = 1; i <= 3; ++i) part(_scenePlants, "plant" + std::to_string(i) + "Spot")->setMouseEnabled(false);
-    show({part(_scenePlants, "_holeOpen"), part(_scenePlants, "statue"), part(_sceneMain, "_plantMoved")});
+    show({part(_scenePlants, "_holeOpen"), part(_scenePlants, "statue"), part(_sceneMain, "_plantMoved"),
+          part(_sceneMain, "_owlInNiche")});
     mainPlant->setVisible(false);
     play(SOUND_STONE_DRAWER);
 }
