@@ -54,7 +54,13 @@ Room10::Room10() : LevelRoom(10) {
     // The flask on the burner can be looked at only once it stands there.
     _mainBottleZoom = inert(part(_sceneMain, "mainBottleZoom"));
     _mainBottlePlace = onClick(part(_sceneMain, "mainBottlePlace"), [this] { onMainBottlePlaceClick(); });
-    zoomOnClick(part(_sceneMain, "chest"), _sceneChest, false);
+    // The chest view is drawn where the chest stands: the room's own chest steps
+    // aside while it is up, so the chest is not seen twice.
+    onClick(part(_sceneMain, "chest"), [this] {
+        Ref chest = part(_sceneMain, "chest");
+        chest->setVisible(false);
+        showModal(_sceneChest, false, [chest] { chest->setVisible(true); });
+    });
     take(part(_sceneMain, "candle"), _itemCandle);
     take(part(_sceneMain, "yellow"), _itemBottleYellow);
     take(part(_sceneMain, "mainBottleStart"), _itemMainBottle);
@@ -64,6 +70,10 @@ Room10::Room10() : LevelRoom(10) {
     _mainLeftDestroyed = hiddenPart(_sceneMain, "_leftDestroyed");
     _mainLiquid = hiddenPart(_sceneMain, "_liquid");
     _mainBottleEnd = hiddenPart(_sceneMain, "_mainBottleEnd");
+    // The room view's own pictures of the flame, the ink and the open chest.
+    _mainFlame = hiddenPart(_sceneMain, "_burnerFlame");
+    _mainInk = hiddenPart(_sceneMain, "_flaskInk");
+    _mainChestOpen = hiddenPart(_sceneMain, "_chestOpenInRoom");
 
     // Shaft: the exit, shut until the right mix; the glass eye shows that mix.
     _shaft = inert(onClick(part(_sceneShaft, "shaft"), [this] { finishRoom(); }));
@@ -105,7 +115,7 @@ void Room10::onMainBottlePlaceClick() {
 
 void Room10::onLightUpClick() {
     if (!useSelected(_itemCandle)) return;
-    _flames->setVisible(true);
+    show({_flames, _mainFlame});
     _lightUp->setMouseEnabled(false);
     play(SOUND_FIRE_LIT);
 }
@@ -122,7 +132,9 @@ void Room10::onLiquidClick() {
     else if (isSelected(_itemBottleYellow))
         ++_yellow;
     ++_attempts;
+    showInkLevel(_attempts);
     _liquidInside->setColorTransform(tintFor(mixColor(_cyan, _magenta, _yellow)));
+    showInkInRoomView();
     play(SOUND_LIQUID_POUR);
     if (_attempts != POURS_PER_SERIES) return;
 
@@ -147,6 +159,21 @@ void Room10::onFailedMixOver() {
     _liquid->setMouseEnabled(true);
     _liquidInside->setColorTransform(runtime::ColorTransform{});
     _liquidInside->setVisible(false);
+    showInkLevel(0);
+    showInkInRoomView();
+}
+
+// The ink rises one mark with every pour of the series.
+void Room10::showInkLevel(unsigned pours) {
+    part(_liquidInside, "_level2")->setVisible(pours >= 2);
+    part(_liquidInside, "_level3")->setVisible(pours >= 3);
+}
+
+void Room10::showInkInRoomView() {
+    _mainInk->setVisible(_liquidInside->visible());
+    _mainInk->setColorTransform(_liquidInside->colorTransform());
+    for (const char* level : {"_level2", "_level3"})
+        part(_mainInk, level)->setVisible(part(_liquidInside, level)->visible());
 }
 
 void Room10::onJarClick() {
@@ -171,7 +198,7 @@ void Room10::onChestButtonClick(runtime::DisplayNode& button) {
     if (Puzzles::areSpritesInOrder(_chestButtons, BUTTON_COMBINATION_1, true) ||
         Puzzles::areSpritesInOrder(_chestButtons, BUTTON_COMBINATION_2, true)) {
         if (!Puzzles::areAllSpritesVisible(_chestButtons, true)) return;
-        _chestOpened->setVisible(true);
+        show({_chestOpened, _mainChestOpen});
         _chestBottle->setMouseEnabled(true);
         play(SOUND_CHEST_OPEN);
         return;

@@ -49,6 +49,8 @@ private:
     void onLightUpClick();
     void onLiquidClick();
     void onFailedMixOver();
+    void showInkLevel(unsigned pours);
+    void showInkInRoomView();
     void onJarClick();
     void onLeftBottleClick();
     void onChestButtonClick(runtime::DisplayNode& button);
@@ -95,6 +97,9 @@ private:
     Ref _itemBottleYellow;
     Ref _itemBottleMagenta;
     Ref _itemBottleCyan;
+    Ref _mainFlame;
+    Ref _mainInk;
+    Ref _mainChestOpen;
 
     int _cyan = 0;
     int _magenta = 0;

@@ -37,7 +37,7 @@ Room8::Room8() : LevelRoom(8) {
                          {"table", _sceneTable}});
     onClick(part(_sceneMain, "exit"), [this] { onExitClick(); });
     for (const char* overlay : {"_leftPicComplete", "_rightPicComplete", "_plantMoved", "_vaseBroken",
-                                "_paintingBottomBroken", "_exitOpen"})
+                                "_paintingBottomBroken", "_exitOpen", "_boxOpen", "_safeOpenInRoom"})
         hiddenPart(_sceneMain, overlay);
     // `plant` is left as the art draws it: the fern on the first stone.
 
@@ -54,7 +54,8 @@ Room8::Room8() : LevelRoom(8) {
     hiddenPart(_scenePlants, "_plant2Visible");
     hiddenPart(_scenePlants, "_plant3Visible");
     hiddenPart(_scenePlants, "_holeOpen");
-    takeWhenShown(_scenePlants, "statue", _itemStatue);
+    // The owl stands in the gallery's niche too, until it is taken.
+    take(hiddenPart(_scenePlants, "statue"), _itemStatue, {hiddenPart(_sceneMain, "_owlInNiche")});
 
     // The vase, and the knife inside it.
     onClick(part(_sceneVase, "vaseHotspot"), [this] { onVaseClick(); });
@@ -64,23 +65,27 @@ Room8::Room8() : LevelRoom(8) {
     // The lower painting, and the safe behind it.
     onClick(part(_sceneMainPaint, "painting"), [this] { onPaintingClick(); });
     hiddenPart(_sceneMainPaint, "_pictureDestroyed");
+    hiddenPart(_sceneMainPaint, "_safeOpenBehind");
 
     // The table's lock box: the paper in its drawer.
     Ref hole = hiddenPart(_sceneTable, "_hole");
     Ref paper = takeWhenShown(_sceneTable, "paper", _itemPaper, _itemPaperZoom, SOUND_PAPER);
     _tablePuzzle = makeCodePuzzle(_sceneTable, SOUND_CHEST_OPEN);
-    _tablePuzzle->addEventListener(PuzzleWidget::COMPLETE, [hole, paper](runtime::Event&) {
-        hole->setVisible(true);
-        paper->setVisible(true);
+    Ref boxOpen = part(_sceneMain, "_boxOpen");
+    _tablePuzzle->addEventListener(PuzzleWidget::COMPLETE, [hole, paper, boxOpen](runtime::Event&) {
+        show({hole, paper, boxOpen});
     });
 
     // The safe: the key on its shelf.
     Ref safeOpen = hiddenPart(_sceneSafe, "_safeOpen");
     Ref key = takeWhenShown(_sceneSafe, "key", _itemKey);
     _safePuzzle = makeCodePuzzle(_sceneSafe, SOUND_SAFE_OPEN);
-    _safePuzzle->addEventListener(PuzzleWidget::COMPLETE, [safeOpen, key](runtime::Event&) {
-        safeOpen->setVisible(true);
-        key->setVisible(true);
+    std::vector<Ref> dials = part(_sceneSafe, "codePuzzle")->children();
+    onEachClick(dials, [this](std::size_t) { showSafeDialsThroughCut(); });
+    Ref openInRoom = part(_sceneMain, "_safeOpenInRoom");
+    Ref openBehind = part(_sceneMainPaint, "_safeOpenBehind");
+    _safePuzzle->addEventListener(PuzzleWidget::COMPLETE, [safeOpen, key, openInRoom, openBehind](runtime::Event&) {
+        show({safeOpen, key, openInRoom, openBehind});
     });
 
     // The two pictures: turned tiles. The left one's tiles 0 and 2 are plain
@@ -88,12 +93,14 @@ Room8::Room8() : LevelRoom(8) {
     _leftPicturePuzzle = makePicturePuzzle(_sceneLeftPaint);
     _leftPicturePuzzle->setChildrenToIgnore({0, 2});
     _leftPicturePuzzle->shuffleRotations();
+    mirrorPictureOnWall(_sceneLeftPaint, "leftPainting");
     _leftPictureListener = _leftPicturePuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) {
         onPictureComplete(*_leftPicturePuzzle, _leftPictureListener, _sceneLeftPaint,
                           part(_sceneMain, "_leftPicComplete"));
     });
     _rightPicturePuzzle = makePicturePuzzle(_sceneRightPaint);
     _rightPicturePuzzle->shuffleRotations();
+    mirrorPictureOnWall(_sceneRightPaint, "rightPainting");
     _rightPictureListener = _rightPicturePuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) {
         onPictureComplete(*_rightPicturePuzzle, _rightPictureListener, _sceneRightPaint,
                           part(_sceneMain, "_rightPicComplete"));
@@ -107,6 +114,27 @@ std::shared_ptr<RotationPuzzle> Room8::makePicturePuzzle(const Ref& scene) {
     puzzle->setOnPieceClickSound(SOUND_BUTTON);
     puzzle->setOnPuzzleCompleteSound(SOUND_PAINTING_REMOVE);
     return puzzle;
+}
+
+void Room8::mirrorPictureOnWall(const Ref& scene, const std::string& onWall) {
+    // The small picture on the gallery wall shows each tile turned as the close view's is.
+    // Plain pointers: the pieces' own click handlers hold this, so a Ref would keep them alive.
+    runtime::DisplayNode* pieces = part(scene, "picture").get();
+    runtime::DisplayNode* tiles = part(part(_sceneMain, onWall), "_tiles").get();
+    auto turnTiles = [pieces, tiles] {
+        for (std::size_t i = 0; i < pieces->children().size(); ++i)
+            tiles->childByName("_tile" + std::to_string(i))->setRotation(pieces->childAt(i)->rotation());
+    };
+    turnTiles();
+    onEachClick(pieces->children(), [turnTiles](std::size_t) { turnTiles(); });
+}
+
+void Room8::showSafeDialsThroughCut() {
+    // Through the cut canvas the safe's windows read what its dials read.
+    Ref cards = part(part(_sceneMainPaint, "_pictureDestroyed"), "_digits");
+    for (int i = 1; i <= 4; ++i)
+        clip(cards, "_digit" + std::to_string(i))
+            ->gotoAndStop(clip(part(_sceneSafe, "codePuzzle"), "digit" + std::to_string(i))->currentFrame());
 }
 
 std::shared_ptr<CodePuzzle> Room8::makeCodePuzzle(const Ref& scene, const std::string& completeSound) {
@@ -151,7 +179,8 @@ void Room8::onPlantSpotClick(const runtime::DisplayNode& spot) {
     if (!part(_scenePlants, "_plant3Visible")->visible()) return;
     // The fern's weight on the third stone opens the niche beside it, for good.
     for (int i = 1; i <= 3; ++i) part(_scenePlants, "plant" + std::to_string(i) + "Spot")->setMouseEnabled(false);
-    show({part(_scenePlants, "_holeOpen"), part(_scenePlants, "statue"), part(_sceneMain, "_plantMoved")});
+    show({part(_scenePlants, "_holeOpen"), part(_scenePlants, "statue"), part(_sceneMain, "_plantMoved"),
+          part(_sceneMain, "_owlInNiche")});
     mainPlant->setVisible(false);
     play(SOUND_STONE_DRAWER);
 }

@@ -48,6 +48,8 @@ private:
                            const Ref& mainOverlay);
 
     std::shared_ptr<escapes::RotationPuzzle> makePicturePuzzle(const Ref& scene);
+    void mirrorPictureOnWall(const Ref& scene, const std::string& onWall);
+    void showSafeDialsThroughCut();
     std::shared_ptr<escapes::CodePuzzle> makeCodePuzzle(const Ref& scene, const std::string& completeSound);
 
     Ref _sceneMain;

@@ -344,6 +344,16 @@ TEST_F(Room10Test, TheLiquidIsTintedAfterEveryPour) {
     EXPECT_EQ(liquidInside()->colorTransform(), tint(255, 174, 174));
 }
 
+// The room view's flask shows the close view's ink, in its colour, after every pour.
+TEST_F(Room10Test, TheRoomViewsFlaskShowsTheSameInk) {
+    playTo(Stage::InksHeld);
+    for (const char* ink : {"ItemBottleCyan", "ItemBottleMagenta"}) {
+        pour(ink);
+        EXPECT_TRUE(part(main(), "_flaskInk")->visible()) << ink;
+        EXPECT_EQ(part(main(), "_flaskInk")->colorTransform(), liquidInside()->colorTransform()) << ink;
+    }
+}
+
 // A failed series shows its mix for 1000 ms, taking no pours, then the flask is emptied.
 TEST_F(Room10Test, AFailedMixStaysASecondThenANewSeriesStarts) {
     for (bool soundsOn : {true, false}) {
