@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -105,6 +106,25 @@ public:
     // Room and inventory invariants (one active scene, slots in order, the
     // highlight on the selection); "" when they hold or there is no room.
     virtual std::string checkGameInvariants() { return {}; }
+
+};
+
+// How fast a scenario plays. Without a pacer the runner plays it at once on
+// the host's clock; the replay paces it for a player to watch.
+class ScenarioPacer {
+public:
+    virtual ~ScenarioPacer() = default;
+    // Moves the game's clock to `t`, the timers due by then firing in order.
+    virtual void advanceClockTo(double t) = 0;
+    // Before each command runs.
+    virtual void beforeCommand(const Command&) {}
+    // Before a click at `p` (stage coordinates). True when game time passed
+    // meanwhile, so that the point is looked for again.
+    virtual bool paceClick(runtime::Point) { return false; }
+    // Pending timers that were not the scenario's doing, which `settle` does not wait for.
+    virtual std::size_t timersSettleIgnores() const { return 0; }
+    // False when sound expectations are skipped (a player's sounds are off).
+    virtual bool checksSounds() const { return true; }
 };
 
 struct ScenarioResult {
@@ -123,7 +143,9 @@ public:
     static constexpr double TOLERANCE = 0.01;
     static constexpr double MONKEY_MAX_WAIT_MS = 1200;
 
-    explicit ScenarioRunner(ScenarioHost& host);
+    // `pacer` null: everything at once, on the host's own clock.
+    explicit ScenarioRunner(ScenarioHost& host, ScenarioPacer* pacer = nullptr);
+    ~ScenarioRunner();
 
     ScenarioResult run(const std::vector<Command>& commands);
     // Runs one command; throws ScenarioFailure (or whatever a handler raised).
@@ -161,6 +183,8 @@ private:
     std::string checkTree() const;
 
     ScenarioHost& _host;
+    ScenarioPacer* _pacer;
+    std::unique_ptr<ScenarioPacer> _atOnce;
     std::size_t _actionSoundStart = 0;  // start-log index when the last action began
     std::size_t _actionLinkStart = 0;
     std::size_t _markSoundStart = 0;
