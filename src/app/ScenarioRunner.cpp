@@ -500,33 +500,45 @@ ScenarioResult runScenarioText(const std::string& text, ScenarioHost& host) {
     return runner.run(commands);
 }
 
-int runScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out) {
+std::optional<std::vector<Command>> loadScenarioFile(const std::string& file, std::string& why) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        out << file << ": cannot read the scenario file\n";
-        return 1;
+        why = file + ": cannot read the scenario file";
+        return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<Command> commands;
     try {
-        commands = parseScenario(text.str());
+        return parseScenario(text.str());
     } catch (const ScenarioSyntaxError& e) {
-        out << e.what() << "\n";
+        why = e.what();
+        return std::nullopt;
+    }
+}
+
+void printResult(const ScenarioResult& result, std::ostream& out) {
+    out << result.message << "\n";
+    for (const std::string& line : result.log) out << "  log: " << line << "\n";
+}
+
+int runScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out) {
+    std::string why;
+    std::optional<std::vector<Command>> commands = loadScenarioFile(file, why);
+    if (!commands) {
+        out << why << "\n";
         return 1;
     }
     ScenarioResult result;
     try {
         HeadlessGame game(HeadlessGame::Options::from(options));
         ScenarioRunner runner(game);
-        result = runner.run(commands);
+        result = runner.run(*commands);
     } catch (const std::exception& e) {
         // Setting up or tearing down the headless game failed, not a command.
         out << file << ": " << describeException(e) << "\n";
         return 1;
     }
-    out << result.message << "\n";
-    for (const std::string& line : result.log) out << "  log: " << line << "\n";
+    printResult(result, out);
     return result.passed ? 0 : 1;
 }
 

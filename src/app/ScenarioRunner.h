@@ -195,6 +195,12 @@ private:
 // Parses and runs scenario text on `host`.
 ScenarioResult runScenarioText(const std::string& text, ScenarioHost& host);
 
+// Reads and parses a scenario file; nullopt with `why` ("FILE: cannot read the
+// scenario file", or the syntax error) when it cannot.
+std::optional<std::vector<Command>> loadScenarioFile(const std::string& file, std::string& why);
+// The result line, then the game's log lines after a failure.
+void printResult(const ScenarioResult& result, std::ostream& out);
+
 // `glimwarden --script FILE`: a fresh headless game per file. Prints the result
 // line (and after a failure the tail of the game's log) to `out`; returns the
 // exit code, 0 or 1.

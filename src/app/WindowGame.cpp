@@ -2,10 +2,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <memory>
+#include <vector>
 
+#include "app/HeadlessGame.h"
 #include "app/Main.h"
+#include "app/Replay.h"
 #include "art/ArtLibrary.h"
 #include "context/GameContext.h"
 #include "platform/HouseAdvert.h"
@@ -27,6 +32,39 @@ namespace {
 struct ServicesGuard {
     platform::Services saved = platform::services();
     ~ServicesGuard() { platform::services() = saved; }
+};
+
+// Space, Right and Esc steer the replay on show, if there is one.
+void replayKey(int key) {
+    Replay* replay = Replay::active();
+    if (!replay) return;
+    if (key == SDLK_SPACE) replay->handleKey(Replay::Key::PAUSE);
+    else if (key == SDLK_RIGHT) replay->handleKey(Replay::Key::STEP);
+    else if (key == SDLK_ESCAPE) replay->handleKey(Replay::Key::CLOSE);
+}
+
+// Time between presented frames over a whole run, for the closing summary.
+class FrameTimes {
+public:
+    void eachTurn(long framesDrawn) {
+        auto now = std::chrono::steady_clock::now();
+        if (framesDrawn != _frames && _frames > 0)
+            _gaps.push_back(std::chrono::duration<double, std::milli>(now - _last).count());
+        if (framesDrawn != _frames) _last = now;
+        _frames = framesDrawn;
+    }
+    std::string summary() {
+        if (_gaps.empty()) return "window: fewer than two frames drawn";
+        std::sort(_gaps.begin(), _gaps.end());
+        return "window: " + std::to_string(_frames) + " frames, between frames median " +
+               std::to_string(std::lround(_gaps[_gaps.size() / 2])) + " ms, worst " +
+               std::to_string(std::lround(_gaps.back())) + " ms";
+    }
+
+private:
+    long _frames = 0;
+    std::chrono::steady_clock::time_point _last;
+    std::vector<double> _gaps;
 };
 
 }  // namespace
@@ -95,9 +133,51 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.exitAfterMs = options.exitAfterMs;
         loopOptions.screenshot = options.screenshot;
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
+        loopOptions.onKey = replayKey;
         rc = loop.run(loopOptions);
     }
     return rc;
+}
+
+int runWindowScript(const std::string& file, const RunOptions& options) {
+    std::string why;
+    std::optional<std::vector<Command>> commands = loadScenarioFile(file, why);
+    if (!commands) {
+        std::cerr << why << "\n";
+        return 1;
+    }
+    ScenarioResult result;
+    bool ended = false;
+    FrameTimes frames;
+    try {
+        // The headless game's own clock, audio and links, its clock moved by the window in real time.
+        HeadlessGame game(HeadlessGame::Options::from(options));
+        std::string error;
+        auto window = platform::window::SdlWindow::create({}, error);
+        if (!window) {
+            std::cerr << "glimwarden: " << error << "\n";
+            return 1;
+        }
+        platform::window::MainLoop loop(*window, game.stage(), game.timers(), game.mainThread(), game.application());
+        auto replay = std::make_shared<Replay>(std::move(*commands), file, game);
+        replay->start(game.stage(), [&](const ScenarioResult& r) {
+            result = r;
+            ended = true;
+            loop.quit();
+        });
+        platform::window::MainLoop::Options loopOptions;
+        loopOptions.onKey = replayKey;
+        loopOptions.eachTurn = [&] { frames.eachTurn(loop.framesDrawn()); };
+        loop.run(loopOptions);
+        if (!ended) replay->close();  // the window was closed first
+        if (!result.passed) result.log = game.logTail();
+    } catch (const std::exception& e) {
+        std::cerr << file << ": " << describeException(e) << "\n";
+        return 1;
+    }
+    std::cerr << frames.summary() << "\n";
+    printResult(result, result.passed ? std::cout : std::cerr);
+    return result.passed ? 0 : 1;
 }
 
 }  // namespace app

@@ -37,6 +37,7 @@ public:
         std::optional<double> exitAfterMs;         // quit after this much real time
         std::filesystem::path screenshot;          // on quitting, write the back buffer as PNG
         std::function<void()> eachTurn;            // housekeeping (reaping link children)
+        std::function<void(int)> onKey;            // any other key pressed (its SDL key code)
     };
 
     MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
@@ -72,6 +73,7 @@ private:
     runtime::EventDispatcher& _application;
     runtime::Renderer _renderer;
     uint32_t _wakeEvent = 0;
+    std::function<void(int)> _onKey;
     bool _quit = false;
     bool _active = true;
     bool _needPresent = true;

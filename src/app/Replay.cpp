@@ -1,0 +1,292 @@
+#include "app/Replay.h"
+
+#include "app/ReplayRoomHost.h"
+#include "app/TakeTurns.h"
+#include "art/ArtLibrary.h"
+#include "context/GameContext.h"
+#include "escapes/ModalManager.h"
+#include "escapes/Room.h"
+#include "escapes/SoundManager.h"
+#include "menus/MenuScreen.h"
+#include "platform/Services.h"
+#include "platform/TimerQueue.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+
+namespace app {
+
+namespace {
+
+// The game's replay on show and where walkthroughs are read from, per game context.
+struct ReplayState {
+    std::weak_ptr<runtime::DisplayNode> active;
+};
+std::filesystem::path& walkthroughFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+
+ReplayState& state() { return game::GameContext::current().state<ReplayState>(); }
+
+std::shared_ptr<runtime::TextField> findField(const runtime::DisplayNode& root, const std::string& name) {
+    for (const auto& c : root.children()) {
+        if (c->name() == name)
+            if (auto f = std::dynamic_pointer_cast<runtime::TextField>(c)) return f;
+        if (auto f = findField(*c, name)) return f;
+    }
+    return nullptr;
+}
+
+const char* speedText(int speed) { return speed == 1 ? "1x" : speed == 2 ? "2x" : "4x"; }
+
+}  // namespace
+
+std::filesystem::path Replay::walkthroughFile(int level) {
+    std::filesystem::path folder = walkthroughFolder();
+    if (folder.empty()) folder = platform::services().installDir / "walkthroughs";
+    return folder / ("room" + std::to_string(level) + ".scn");
+}
+
+void Replay::setWalkthroughFolder(std::filesystem::path folder) { walkthroughFolder() = std::move(folder); }
+
+std::shared_ptr<Replay> Replay::ofLevel(int level) {
+    std::filesystem::path file = walkthroughFile(level);
+    std::string why;
+    std::optional<std::vector<Command>> commands = loadScenarioFile(file.string(), why);
+    if (!commands) {
+        platform::log("replay: no walkthrough to play: " + why);
+        return nullptr;
+    }
+    std::shared_ptr<Replay> replay(new Replay(std::move(*commands), file.string()));
+    replay->_roomHost = std::make_unique<ReplayRoomHost>(*replay->_roomHolder);
+    replay->_host = replay->_roomHost.get();
+    return replay;
+}
+
+Replay::Replay(std::vector<Command> commands, std::string fileName)
+    : _commands(std::move(commands)), _fileName(std::move(fileName)) {
+    buildLayer();
+}
+
+Replay::Replay(std::vector<Command> commands, std::string fileName, ScenarioHost& host)
+    : Replay(std::move(commands), std::move(fileName)) {
+    _host = &host;
+}
+
+Replay::~Replay() {
+    // The runner's thread ends before anything it uses goes.
+    if (_turns) _turns->stop();
+}
+
+void Replay::buildLayer() {
+    setClassName(CLASS_NAME);
+    setName("replay");
+    _roomHolder = std::make_shared<runtime::DisplayNode>();
+    _roomHolder->setName("room");
+    addChild(_roomHolder);
+    // Transparent, over the whole stage: the player's clicks stop here.
+    _blocker = runtime::Shape::rectangle({0, 0, runtime::Stage::DEFAULT_WIDTH, runtime::Stage::DEFAULT_HEIGHT},
+                                         runtime::Color{0, 0, 0, 0});
+    _blocker->setName("blocker");
+    addChild(_blocker);
+
+    Ref bar = art::ArtLibrary::create(BAR_ART);
+    std::vector<Ref> parts(bar->children().begin(), bar->children().end());
+    for (const Ref& part : parts) addChild(part);  // the controls are the layer's own children
+    _caption = findField(*this, "caption");
+    _pauseLabel = findField(*this, "pauseLabel");
+    _speedLabel = findField(*this, "speedLabel");
+    _mismatchSign = childByName("mismatch");
+    if (!_caption || !_pauseLabel || !_speedLabel || !_mismatchSign)
+        throw std::runtime_error(art::ArtLibrary::fileFor(BAR_ART).string() +
+                                 ": needs the text fields caption, pauseLabel, speedLabel and the sign mismatch");
+    _mismatchSign->setVisible(false);
+    auto control = [this](const char* name, std::function<void()> action) {
+        Ref node = childByName(name);
+        if (!node) throw std::runtime_error(art::ArtLibrary::fileFor(BAR_ART).string() + ": no control " + name);
+        node->setChildrenMouseEnabled(false);
+        menuAssets::wireButton(node, std::move(action));
+    };
+    control("pause", [this] { handleKey(Key::PAUSE); });
+    control("step", [this] { handleKey(Key::STEP); });
+    control("faster", [this] {
+        _pacing.faster();
+        refreshControls();
+    });
+    control("close", [this] { handleKey(Key::CLOSE); });
+
+    _ripple = art::ArtLibrary::create(RIPPLE_ART);
+    _ripple->setName("ripple");
+    _ripple->setVisible(false);
+    _pointer = art::ArtLibrary::create(POINTER_ART);
+    _pointer->setName("pointer");
+    _pointerTo = _pointerFrom = {escapes::Room::ROOM_WIDTH / 2, escapes::Room::ROOM_HEIGHT / 2};
+    _pointer->setPosition(_pointerTo.x, _pointerTo.y);
+    for (const Ref& n : {_ripple, _pointer}) {
+        n->setMouseEnabled(false);
+        n->setChildrenMouseEnabled(false);
+        addChild(n);
+    }
+    refreshControls();
+}
+
+const std::string& Replay::caption() const { return _caption->text(); }
+
+runtime::Point Replay::pointerAt() const { return {_pointer->x(), _pointer->y()}; }
+
+Replay* Replay::active() {
+    game::GameContext* context = game::GameContext::currentOrNull();
+    if (!context) return nullptr;
+    auto node = context->state<ReplayState>().active.lock();
+    return static_cast<Replay*>(node.get());
+}
+
+void Replay::start(runtime::DisplayNode& parent, Ended onEnd) {
+    _onEnd = std::move(onEnd);
+    if (Replay* other = active()) other->close();  // one replay at a time
+    platform::TimerQueue& timers = *platform::services().timers;
+    _timersBefore = timers.pendingCount();
+    _playerSurface = escapes::ModalManager::surface();
+    parent.addChild(shared_from_this());
+    state().active = weak_from_this();
+    _turns = std::make_unique<TakeTurns>([this] {
+        ScenarioRunner runner(*_host, this);
+        _result = runner.run(_commands);
+    });
+    _running = true;
+    platform::log("replay: playing " + _fileName);
+    scheduleTick();
+}
+
+void Replay::scheduleTick() {
+    game::GameContext::current().after(*this, TICK_MS, [this] { tick(); });
+}
+
+void Replay::tick() {
+    if (_closed) return;
+    double now = platform::services().timers->nowMs();
+    // The pointer and the ripple move on the game's clock.
+    runtime::Point p = ReplayPacing::glideAt(_pointerFrom, _pointerTo, now - _glideStart, _glideMs);
+    _pointer->setPosition(p.x, p.y);
+    if (_rippleStart >= 0) {
+        double k = (now - _rippleStart) / RIPPLE_MS;
+        _ripple->setVisible(k < 1);
+        _ripple->setScale(0.4 + 0.9 * k);
+        _ripple->setAlpha(1 - k);
+        if (k >= 1) _rippleStart = -1;
+    }
+    // Over everything: what the scenario puts up later (Main, screens) stays below.
+    if (DisplayNode* p = parent(); p && p->childAt(p->numChildren() - 1).get() != this) p->addChild(shared_from_this());
+    if (_running) {
+        setOwnClicks(false);
+        bool more = _turns->resume();
+        // The layer may have been closed meanwhile by what the turn did.
+        if (_closed) return;
+        setOwnClicks(true);
+        if (!more) finish();
+    }
+    if (!_closed) scheduleTick();
+}
+
+void Replay::setOwnClicks(bool on) {
+    setMouseEnabled(on);
+    for (const Ref& c : children()) {
+        if (c == _roomHolder || c == _pointer || c == _ripple) continue;
+        c->setMouseEnabled(on);
+    }
+}
+
+void Replay::finish() {
+    _running = false;
+    _ended = true;
+    double beat = SOLVED_BEAT_MS;
+    if (!_roomHost) beat = 0;  // a scenario in the window: its verdict at once
+    if (_result.passed) {
+        showCaption(SOLVED);
+    } else {
+        _mismatched = true;
+        _mismatchSign->setVisible(true);
+        showCaption(MISMATCH);
+        platform::log("replay: " + _fileName + ": " + _result.message);
+        if (_roomHost) beat = MISMATCH_BEAT_MS;
+    }
+    refreshControls();
+    game::GameContext::current().after(*this, beat, [this] { close(); });
+}
+
+void Replay::close() {
+    if (_closed) return;
+    _closed = true;
+    auto keep = shared_from_this();
+    if (_turns) _turns->stop();  // a walkthrough half-way ends here
+    if (!_ended) {
+        _result.passed = false;
+        _result.message = "closed before the end";
+    }
+    if (_roomHost) {
+        _roomHost->removeRoom();
+        // The zoom views are the player's room's again (or nobody's, over a menu).
+        runtime::Stage* st = stage();
+        escapes::ModalManager::init(_playerSurface.lock(), escapes::Room::ROOM_WIDTH, escapes::Room::ROOM_HEIGHT,
+                                    st ? st->stageWidth() : runtime::Stage::DEFAULT_WIDTH,
+                                    st ? st->stageHeight() : runtime::Stage::DEFAULT_HEIGHT);
+    }
+    removeFromParent();
+    if (state().active.lock().get() == this) state().active.reset();
+    platform::log("replay: closed");
+    if (_onEnd) _onEnd(_result);
+}
+
+void Replay::handleKey(Key key) {
+    if (key == Key::CLOSE) {
+        close();
+        return;
+    }
+    if (_ended) return;
+    if (key == Key::PAUSE) _pacing.togglePause();
+    if (key == Key::STEP) _pacing.step();
+    refreshControls();
+}
+
+void Replay::showCaption(const std::string& text) { _caption->setText(text); }
+
+void Replay::refreshControls() {
+    _pauseLabel->setText(_pacing.paused() ? "Resume" : "Pause");
+    _speedLabel->setText(speedText(_pacing.speed()));
+}
+
+// --- pacing: these run on the runner's thread ----------------------------------
+
+void Replay::yieldTick() { _turns->yield(); }
+
+void Replay::waitUntil(double gameMs) {
+    while (platform::services().timers->nowMs() < gameMs) yieldTick();
+}
+
+void Replay::advanceClockTo(double t) { waitUntil(t); }
+
+void Replay::beforeCommand(const Command& c) {
+    if (c.startsCaption) showCaption(c.caption);
+    _pacing.enterCommand(c.startsCaption);
+    refreshControls();
+    while (_pacing.paused()) yieldTick();
+    if (c.isAction()) waitUntil(platform::services().timers->nowMs() + _pacing.gapMs());
+}
+
+bool Replay::paceClick(runtime::Point p) {
+    double now = platform::services().timers->nowMs();
+    _pointerFrom = pointerAt();
+    _pointerTo = p;
+    _glideStart = now;
+    _glideMs = _pacing.glideMs();
+    waitUntil(now + _glideMs);
+    _pointer->setPosition(p.x, p.y);
+    _ripple->setPosition(p.x, p.y);
+    _rippleStart = platform::services().timers->nowMs();
+    return true;
+}
+
+bool Replay::checksSounds() const { return escapes::SoundManager::soundsEnabled(); }
+
+}  // namespace app
