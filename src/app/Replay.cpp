@@ -13,6 +13,7 @@
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "runtime/TextLayout.h"
 
 namespace app {
 
@@ -102,6 +103,8 @@ void Replay::buildLayer() {
         throw std::runtime_error(art::ArtLibrary::fileFor(BAR_ART).string() +
                                  ": needs the text fields caption, pauseLabel, speedLabel and the sign mismatch");
     _mismatchSign->setVisible(false);
+    _captionFormat = _caption->format();
+    _captionBox = _caption->box();
     auto control = [this](const char* name, std::function<void()> action) {
         Ref node = childByName(name);
         if (!node) throw std::runtime_error(art::ArtLibrary::fileFor(BAR_ART).string() + ": no control " + name);
@@ -249,7 +252,19 @@ void Replay::handleKey(Key key) {
     refreshControls();
 }
 
-void Replay::showCaption(const std::string& text) { _caption->setText(text); }
+void Replay::showCaption(const std::string& text) {
+    // A long caption is set smaller, its line kept in the middle of the plate, so
+    // that it never runs under the controls.
+    runtime::TextField::Format format = _captionFormat;
+    runtime::TextRun run{text, format.fontFamily, format.fontSize, format.bold, format.italic};
+    while (run.fontSize > MIN_CAPTION_SIZE && runtime::text::measureRun(run).w > _captionBox.w) run.fontSize -= 0.5;
+    format.fontSize = run.fontSize;
+    _caption->setFormat(format);
+    runtime::Rect box = _captionBox;
+    box.y += (_captionFormat.fontSize - run.fontSize) * 0.6;
+    _caption->setBox(box);
+    _caption->setText(text);
+}
 
 void Replay::refreshControls() {
     _pauseLabel->setText(_pacing.paused() ? "Resume" : "Pause");

@@ -26,10 +26,7 @@
 #include "app/ReplayPacing.h"
 #include "app/ScenarioRunner.h"
 #include "runtime/DisplayNode.h"
-
-namespace runtime {
-class TextField;
-}
+#include "runtime/TextField.h"
 
 namespace app {
 
@@ -48,6 +45,7 @@ public:
     static constexpr double RIPPLE_MS = 450;
     static constexpr double SOLVED_BEAT_MS = 1500;
     static constexpr double MISMATCH_BEAT_MS = 6000;
+    static constexpr double MIN_CAPTION_SIZE = 9;
 
     enum class Key { PAUSE, STEP, CLOSE };
     using Ended = std::function<void(const ScenarioResult&)>;
@@ -108,6 +106,8 @@ private:
 
     Ref _roomHolder, _blocker, _bar, _pointer, _ripple, _mismatchSign;
     std::shared_ptr<runtime::TextField> _caption, _pauseLabel, _speedLabel;
+    runtime::TextField::Format _captionFormat;  // as the art sets it
+    runtime::Rect _captionBox;
     runtime::Point _pointerFrom{}, _pointerTo{};
     double _glideStart = 0, _glideMs = 0, _rippleStart = -1;
     std::weak_ptr<runtime::DisplayNode> _playerSurface;  // the zoom views' surface before the replay

@@ -83,6 +83,13 @@ class AtOnce : public ScenarioPacer {
 public:
     explicit AtOnce(ScenarioHost& host) : _host(host) {}
     void advanceClockTo(double t) override { _host.timers().advanceTo(t); }
+    // What a main loop does after each turn: let the renderer take the damage. Work that the
+    // download and decoder threads hand over runs only in pump, so that no command's outcome
+    // depends on how fast those threads happen to be.
+    void afterAction() override {
+        bool full = false;
+        _host.stage().takeDamage(full);
+    }
 
 private:
     ScenarioHost& _host;
@@ -188,13 +195,7 @@ void ScenarioRunner::execute(const Command& c) {
     if (c.isAction()) afterAction();
 }
 
-void ScenarioRunner::afterAction() {
-    // What a main loop does after each turn: let the renderer take the damage. Work that the
-    // download and decoder threads hand over runs only in pump, so that no command's outcome
-    // depends on how fast those threads happen to be.
-    bool full = false;
-    _host.stage().takeDamage(full);
-}
+void ScenarioRunner::afterAction() { _pacer->afterAction(); }
 
 // --- paths ---------------------------------------------------------------------
 
@@ -479,8 +480,7 @@ void ScenarioRunner::monkey(int clicks, uint64_t seed) {
         } catch (const std::exception& e) {
             throw ScenarioFailure(where + ": raised " + describeException(e));
         }
-        bool full = false;
-        stage.takeDamage(full);
+        _pacer->afterAction();
     }
 }
 

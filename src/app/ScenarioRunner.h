@@ -125,6 +125,8 @@ public:
     virtual std::size_t timersSettleIgnores() const { return 0; }
     // False when sound expectations are skipped (a player's sounds are off).
     virtual bool checksSounds() const { return true; }
+    // After each action. In a window the main loop's renderer takes the damage itself.
+    virtual void afterAction() {}
 };
 
 struct ScenarioResult {
