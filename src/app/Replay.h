@@ -72,6 +72,7 @@ public:
 
     const ReplayPacing& pacing() const { return _pacing; }
     const std::string& caption() const;
+    const runtime::TextField& captionField() const { return *_caption; }
     bool mismatched() const { return _mismatched; }
     runtime::Point pointerAt() const;
 

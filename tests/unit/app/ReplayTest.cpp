@@ -15,6 +15,7 @@
 #include "app/TakeTurns.h"
 #include "platform/TimerQueue.h"
 #include "runtime/Stage.h"
+#include "runtime/TextLayout.h"
 
 using app::Replay;
 using app::ReplayPacing;
@@ -143,6 +144,14 @@ TEST(ReplayCaptions, EachCommandCarriesTheStepAboveIt) {
 
 namespace {
 
+// Whether the caption's text, as laid out, fits its box.
+bool captionFits(const Replay& replay) {
+    const runtime::TextField& field = replay.captionField();
+    const auto& f = field.format();
+    runtime::TextRun run{field.text(), f.fontFamily, f.fontSize, f.bold, f.italic};
+    return runtime::text::measureRun(run).w <= field.box().w;
+}
+
 class ReplayInGame : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -231,4 +240,20 @@ TEST_F(ReplayInGame, AMismatchStopsWithItsMessageAndLogsTheFileAndLine) {
     EXPECT_TRUE(named);
     advance(Replay::MISMATCH_BEAT_MS);
     EXPECT_FALSE(layerOnStage());
+}
+
+TEST_F(ReplayInGame, EveryCaptionStaysOnThePlateClearOfTheControls) {
+    ASSERT_TRUE(game.main()->showMe(1));
+    Replay* replay = Replay::active();
+    std::vector<std::string> seen;
+    for (int i = 0; i < 2000 && Replay::active(); ++i) {
+        if (seen.empty() || seen.back() != replay->caption()) {
+            seen.push_back(replay->caption());
+            EXPECT_TRUE(captionFits(*replay)) << seen.back();
+        }
+        advance(100);
+    }
+    EXPECT_EQ(Replay::active(), nullptr);
+    EXPECT_EQ(seen.back(), Replay::SOLVED);
+    EXPECT_GE(seen.size(), 8u);
 }
