@@ -99,9 +99,14 @@ void Replay::buildLayer() {
     _pauseLabel = findField(*this, "pauseLabel");
     _speedLabel = findField(*this, "speedLabel");
     _mismatchSign = childByName("mismatch");
-    if (!_caption || !_pauseLabel || !_speedLabel || !_mismatchSign)
+    if (Ref pause = childByName("pause")) {
+        _pauseIcon = pause->childByName("pauseIcon");
+        _resumeIcon = pause->childByName("resumeIcon");
+    }
+    if (!_caption || !_pauseLabel || !_speedLabel || !_mismatchSign || !_pauseIcon || !_resumeIcon)
         throw std::runtime_error(art::ArtLibrary::fileFor(BAR_ART).string() +
-                                 ": needs the text fields caption, pauseLabel, speedLabel and the sign mismatch");
+                                 ": needs the text fields caption, pauseLabel, speedLabel, the sign mismatch and "
+                                 "the icons pauseIcon and resumeIcon");
     _mismatchSign->setVisible(false);
     _captionFormat = _caption->format();
     _captionBox = _caption->box();
@@ -137,6 +142,11 @@ void Replay::buildLayer() {
 const std::string& Replay::caption() const { return _caption->text(); }
 
 runtime::Point Replay::pointerAt() const { return {_pointer->x(), _pointer->y()}; }
+
+bool Replay::pointerMoving() const {
+    double now = platform::services().timers->nowMs();
+    return now < _glideStart + _glideMs || _rippleStart >= 0;
+}
 
 Replay* Replay::active() {
     game::GameContext* context = game::GameContext::currentOrNull();
@@ -268,6 +278,8 @@ void Replay::showCaption(const std::string& text) {
 
 void Replay::refreshControls() {
     _pauseLabel->setText(_pacing.paused() ? "Resume" : "Pause");
+    _pauseIcon->setVisible(!_pacing.paused());
+    _resumeIcon->setVisible(_pacing.paused());
     _speedLabel->setText(speedText(_pacing.speed()));
 }
 

@@ -75,6 +75,8 @@ public:
     const runtime::TextField& captionField() const { return *_caption; }
     bool mismatched() const { return _mismatched; }
     runtime::Point pointerAt() const;
+    // Whether the pointer glides or its ripple spreads now.
+    bool pointerMoving() const;
 
     // --- ScenarioPacer ------------------------------------------------------------
     void advanceClockTo(double t) override;
@@ -105,7 +107,7 @@ private:
     ReplayPacing _pacing;
     Ended _onEnd;
 
-    Ref _roomHolder, _blocker, _bar, _pointer, _ripple, _mismatchSign;
+    Ref _roomHolder, _blocker, _pointer, _ripple, _mismatchSign, _pauseIcon, _resumeIcon;
     std::shared_ptr<runtime::TextField> _caption, _pauseLabel, _speedLabel;
     runtime::TextField::Format _captionFormat;  // as the art sets it
     runtime::Rect _captionBox;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iomanip>
 #include <iostream>
+#include <sstream>
 #include <memory>
 #include <vector>
 
@@ -43,28 +45,42 @@ void replayKey(int key) {
     else if (key == SDLK_ESCAPE) replay->handleKey(Replay::Key::CLOSE);
 }
 
-// Time between presented frames over a whole run, for the closing summary.
+// Time between presented frames over a whole run, for the closing summary: all
+// of them, and those while the pointer moves (when a frame is due every tick).
 class FrameTimes {
 public:
-    void eachTurn(long framesDrawn) {
+    void eachTurn(long framesDrawn, bool moving) {
         auto now = std::chrono::steady_clock::now();
-        if (framesDrawn != _frames && _frames > 0)
-            _gaps.push_back(std::chrono::duration<double, std::milli>(now - _last).count());
-        if (framesDrawn != _frames) _last = now;
+        if (framesDrawn != _frames && _frames > 0) {
+            double gap = std::chrono::duration<double, std::milli>(now - _last).count();
+            _all.push_back(gap);
+            if (moving && _wasMoving) _moving.push_back(gap);
+        }
+        if (framesDrawn != _frames) {
+            _last = now;
+            _wasMoving = moving;
+        }
         _frames = framesDrawn;
     }
     std::string summary() {
-        if (_gaps.empty()) return "window: fewer than two frames drawn";
-        std::sort(_gaps.begin(), _gaps.end());
-        return "window: " + std::to_string(_frames) + " frames, between frames median " +
-               std::to_string(std::lround(_gaps[_gaps.size() / 2])) + " ms, worst " +
-               std::to_string(std::lround(_gaps.back())) + " ms";
+        return "window: " + std::to_string(_frames) + " frames; between frames " + describe(_all) +
+               "; while the pointer moves " + describe(_moving);
     }
 
 private:
+    static std::string describe(std::vector<double>& gaps) {
+        if (gaps.empty()) return "no measure";
+        std::sort(gaps.begin(), gaps.end());
+        std::ostringstream s;
+        s << std::fixed << std::setprecision(1) << "median " << gaps[gaps.size() / 2] << " ms, worst " << gaps.back()
+          << " ms (" << gaps.size() << ")";
+        return s.str();
+    }
+
     long _frames = 0;
+    bool _wasMoving = false;
     std::chrono::steady_clock::time_point _last;
-    std::vector<double> _gaps;
+    std::vector<double> _all, _moving;
 };
 
 }  // namespace
@@ -167,7 +183,7 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
         });
         platform::window::MainLoop::Options loopOptions;
         loopOptions.onKey = replayKey;
-        loopOptions.eachTurn = [&] { frames.eachTurn(loop.framesDrawn()); };
+        loopOptions.eachTurn = [&] { frames.eachTurn(loop.framesDrawn(), replay->pointerMoving()); };
         loop.run(loopOptions);
         if (!ended) replay->close();  // the window was closed first
         if (!result.passed) result.log = game.logTail();
