@@ -19,10 +19,12 @@ namespace app {
 
 namespace {
 
-// The game's replay on show and where walkthroughs are read from, per game context.
+// The replay on show, per game context.
 struct ReplayState {
     std::weak_ptr<runtime::DisplayNode> active;
 };
+
+// Where walkthroughs are read from, for the whole process (set from the command line).
 std::filesystem::path& walkthroughFolder() {
     static std::filesystem::path folder;
     return folder;
@@ -38,8 +40,6 @@ std::shared_ptr<runtime::TextField> findField(const runtime::DisplayNode& root, 
     }
     return nullptr;
 }
-
-const char* speedText(int speed) { return speed == 1 ? "1x" : speed == 2 ? "2x" : "4x"; }
 
 }  // namespace
 
@@ -238,12 +238,17 @@ void Replay::close() {
         _result.message = "closed before the end";
     }
     if (_roomHost) {
+        // The zoom views are the player's room's again (or nobody's, over a menu), unless a
+        // room of the player's went on the stage meanwhile and took them itself.
+        escapes::Room* replayed = _roomHost->room();
+        auto surface = escapes::ModalManager::surface();
+        bool ours = !surface || (replayed && surface == replayed->modalSurface());
         _roomHost->removeRoom();
-        // The zoom views are the player's room's again (or nobody's, over a menu).
         runtime::Stage* st = stage();
-        escapes::ModalManager::init(_playerSurface.lock(), escapes::Room::ROOM_WIDTH, escapes::Room::ROOM_HEIGHT,
-                                    st ? st->stageWidth() : runtime::Stage::DEFAULT_WIDTH,
-                                    st ? st->stageHeight() : runtime::Stage::DEFAULT_HEIGHT);
+        if (ours)
+            escapes::ModalManager::init(_playerSurface.lock(), escapes::Room::ROOM_WIDTH, escapes::Room::ROOM_HEIGHT,
+                                        st ? st->stageWidth() : runtime::Stage::DEFAULT_WIDTH,
+                                        st ? st->stageHeight() : runtime::Stage::DEFAULT_HEIGHT);
     }
     removeFromParent();
     if (state().active.lock().get() == this) state().active.reset();
@@ -280,7 +285,7 @@ void Replay::refreshControls() {
     _pauseLabel->setText(_pacing.paused() ? "Resume" : "Pause");
     _pauseIcon->setVisible(!_pacing.paused());
     _resumeIcon->setVisible(_pacing.paused());
-    _speedLabel->setText(speedText(_pacing.speed()));
+    _speedLabel->setText(std::to_string(_pacing.speed()) + "x");
 }
 
 // --- pacing: these run on the runner's thread ----------------------------------
