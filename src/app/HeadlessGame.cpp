@@ -7,7 +7,6 @@
 
 #include "app/LevelFlow.h"
 #include "app/Main.h"
-#include "app/RoomQueries.h"
 #include "app/RunOptions.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
@@ -207,34 +206,11 @@ escapes::Room* HeadlessGame::currentRoom() const {
     return nullptr;
 }
 
-ClickAim HeadlessGame::clickAimFor(runtime::DisplayNode* node) { return RoomQueries::clickAimFor(currentRoom(), node); }
-
-void HeadlessGame::finishRoom() {
-    escapes::Room* room = currentRoom();
-    if (!room) throw ScenarioFailure("no room is on show");
-    room->finishRoom();
-}
-
-std::vector<std::string> HeadlessGame::substitutionSolution(runtime::DisplayNode& container, const std::string& pathText) {
-    return RoomQueries::substitutionSolution(container, pathText);
-}
-
-runtime::DisplayNode::Ref HeadlessGame::substitutionSelected(runtime::DisplayNode& container, const std::string& pathText) {
-    return RoomQueries::substitutionSelected(container, pathText);
-}
-
-std::string HeadlessGame::activeSceneClass() { return RoomQueries::activeSceneClass(currentRoom()); }
-bool HeadlessGame::hasItem(const std::string& cls) { return RoomQueries::hasItem(currentRoom(), cls); }
-std::string HeadlessGame::selectedItem() { return RoomQueries::selectedItem(currentRoom()); }
-int HeadlessGame::currentLevel() { return RoomQueries::levelOf(currentRoom()); }
-
 int HeadlessGame::roomFinishedCount() {
     if (!_levelStarted)
         throw ScenarioFailure("no level was started with start level");
     return _roomFinished;
 }
-
-std::string HeadlessGame::checkGameInvariants() { return RoomQueries::checkInvariants(currentRoom()); }
 
 void HeadlessGame::setAdvert(AdvertMode mode) {
     using M = platform::HouseAdvertService::Mode;
@@ -244,7 +220,6 @@ void HeadlessGame::setAdvert(AdvertMode mode) {
 runtime::DisplayNode* HeadlessGame::screenContainer() const { return _main ? _main->container() : nullptr; }
 
 runtime::DisplayNode* HeadlessGame::specialNode(const std::string& name, std::string& why) {
-    if (name == "back" || name == "modal-back") return RoomQueries::backButton(currentRoom(), name, why);
     if (name == "gear" || name == "question") {
         escapes::Room* room = currentRoom();
         if (!room) {
@@ -258,7 +233,7 @@ runtime::DisplayNode* HeadlessGame::specialNode(const std::string& name, std::st
         }
         return button.get();
     }
-    return ScenarioHost::specialNode(name, why);
+    return RoomScenarioHost::specialNode(name, why);
 }
 
 }  // namespace app

@@ -1,7 +1,6 @@
 #include "app/ReplayRoomHost.h"
 
 #include "app/CreateRoom.h"
-#include "app/RoomQueries.h"
 #include "escapes/Room.h"
 #include "escapes/SoundManager.h"
 #include "platform/Audio.h"
@@ -55,33 +54,11 @@ escapes::Room* ReplayRoomHost::roomOnShow() const {
 }
 
 runtime::DisplayNode* ReplayRoomHost::specialNode(const std::string& name, std::string& why) {
-    if (name == "back" || name == "modal-back") return RoomQueries::backButton(roomOnShow(), name, why);
-    why = "a replayed level has no in-room \"" + name + "\" button";
-    return nullptr;
+    if (name == "gear" || name == "question") {
+        why = "a replayed level has no in-room \"" + name + "\" button";
+        return nullptr;
+    }
+    return RoomScenarioHost::specialNode(name, why);
 }
-
-ClickAim ReplayRoomHost::clickAimFor(runtime::DisplayNode* node) { return RoomQueries::clickAimFor(roomOnShow(), node); }
-
-void ReplayRoomHost::finishRoom() {
-    escapes::Room* room = roomOnShow();
-    if (!room) throw ScenarioFailure("no room is on show");
-    room->finishRoom();
-}
-
-std::vector<std::string> ReplayRoomHost::substitutionSolution(runtime::DisplayNode& container,
-                                                              const std::string& pathText) {
-    return RoomQueries::substitutionSolution(container, pathText);
-}
-
-runtime::DisplayNode::Ref ReplayRoomHost::substitutionSelected(runtime::DisplayNode& container,
-                                                               const std::string& pathText) {
-    return RoomQueries::substitutionSelected(container, pathText);
-}
-
-std::string ReplayRoomHost::activeSceneClass() { return RoomQueries::activeSceneClass(roomOnShow()); }
-bool ReplayRoomHost::hasItem(const std::string& cls) { return RoomQueries::hasItem(roomOnShow(), cls); }
-std::string ReplayRoomHost::selectedItem() { return RoomQueries::selectedItem(roomOnShow()); }
-int ReplayRoomHost::currentLevel() { return RoomQueries::levelOf(roomOnShow()); }
-std::string ReplayRoomHost::checkGameInvariants() { return RoomQueries::checkInvariants(roomOnShow()); }
 
 }  // namespace app

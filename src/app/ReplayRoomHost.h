@@ -8,7 +8,7 @@
 // alone: sounds and music follow the player's switches.
 #include <memory>
 
-#include "app/ScenarioRunner.h"
+#include "app/RoomScenarioHost.h"
 
 namespace escapes {
 class Room;
@@ -16,7 +16,7 @@ class Room;
 
 namespace app {
 
-class ReplayRoomHost : public ScenarioHost {
+class ReplayRoomHost : public RoomScenarioHost {
 public:
     // `holder` receives the room; it must be on the stage and outlive the host.
     explicit ReplayRoomHost(runtime::DisplayNode& holder);
@@ -36,16 +36,9 @@ public:
     void startLevel(int level) override;
     runtime::DisplayNode* specialNode(const std::string& name, std::string& why) override;
 
-    ClickAim clickAimFor(runtime::DisplayNode* node) override;
-    void finishRoom() override;
-    std::vector<std::string> substitutionSolution(runtime::DisplayNode& container, const std::string& pathText) override;
-    runtime::DisplayNode::Ref substitutionSelected(runtime::DisplayNode& container, const std::string& pathText) override;
-    std::string activeSceneClass() override;
-    bool hasItem(const std::string& cls) override;
-    std::string selectedItem() override;
-    int currentLevel() override;
     int roomFinishedCount() override { return _roomFinished; }
-    std::string checkGameInvariants() override;
+    // The room while it is in the holder (it leaves it when it finishes).
+    escapes::Room* roomOnShow() const override;
 
     // The replayed room, or null before `start level`.
     escapes::Room* room() const { return _room.get(); }
@@ -53,9 +46,6 @@ public:
     void removeRoom();
 
 private:
-    // The room while it is in the holder (it leaves it when it finishes).
-    escapes::Room* roomOnShow() const;
-
     runtime::DisplayNode& _holder;
     std::shared_ptr<escapes::Room> _room;
     int _roomFinished = 0;

@@ -1,4 +1,4 @@
-#include "app/RoomQueries.h"
+#include "app/RoomScenarioHost.h"
 
 #include "escapes/Inventory.h"
 #include "escapes/LevelRoom.h"
@@ -24,8 +24,8 @@ escapes::SubstitutionPuzzle& substitutionOf(runtime::DisplayNode& container, con
 
 }  // namespace
 
-ClickAim RoomQueries::clickAimFor(escapes::Room* room, runtime::DisplayNode* node) {
-    if (room) {
+ClickAim RoomScenarioHost::clickAimFor(runtime::DisplayNode* node) {
+    if (escapes::Room* room = roomOnShow()) {
         escapes::Inventory& inv = room->inventory();
         int slot = inv.slotOf(node);
         if (slot >= 0) {
@@ -37,31 +37,34 @@ ClickAim RoomQueries::clickAimFor(escapes::Room* room, runtime::DisplayNode* nod
     return {node, std::nullopt};
 }
 
-std::vector<std::string> RoomQueries::substitutionSolution(runtime::DisplayNode& container, const std::string& pathText) {
+void RoomScenarioHost::finishRoom() { roomOrFail(roomOnShow()).finishRoom(); }
+
+std::vector<std::string> RoomScenarioHost::substitutionSolution(runtime::DisplayNode& container, const std::string& pathText) {
     return substitutionOf(container, pathText).solution();
 }
 
-runtime::DisplayNode::Ref RoomQueries::substitutionSelected(runtime::DisplayNode& container, const std::string& pathText) {
+runtime::DisplayNode::Ref RoomScenarioHost::substitutionSelected(runtime::DisplayNode& container, const std::string& pathText) {
     return substitutionOf(container, pathText).selectedPiece();
 }
 
-std::string RoomQueries::activeSceneClass(escapes::Room* room) {
-    escapes::Room& r = roomOrFail(room);
+std::string RoomScenarioHost::activeSceneClass() {
+    escapes::Room& r = roomOrFail(roomOnShow());
     return r.activeScene() ? r.activeScene()->className() : std::string();
 }
 
-bool RoomQueries::hasItem(escapes::Room* room, const std::string& cls) {
-    for (const auto& item : roomOrFail(room).inventory().items())
+bool RoomScenarioHost::hasItem(const std::string& cls) {
+    for (const auto& item : roomOrFail(roomOnShow()).inventory().items())
         if (classMatches(*item, cls)) return true;
     return false;
 }
 
-std::string RoomQueries::selectedItem(escapes::Room* room) {
-    const auto& selected = roomOrFail(room).inventory().selectedItem();
+std::string RoomScenarioHost::selectedItem() {
+    const auto& selected = roomOrFail(roomOnShow()).inventory().selectedItem();
     return selected ? selected->className() : std::string();
 }
 
-int RoomQueries::levelOf(const escapes::Room* room) {
+int RoomScenarioHost::currentLevel() {
+    const escapes::Room* room = roomOnShow();
     if (!room) return 0;
     const std::string& cls = room->className();
     if (cls.rfind("Room", 0) != 0) return 0;
@@ -72,7 +75,9 @@ int RoomQueries::levelOf(const escapes::Room* room) {
     }
 }
 
-runtime::DisplayNode* RoomQueries::backButton(escapes::Room* room, const std::string& name, std::string& why) {
+runtime::DisplayNode* RoomScenarioHost::specialNode(const std::string& name, std::string& why) {
+    if (name != "back" && name != "modal-back") return ScenarioHost::specialNode(name, why);
+    escapes::Room* room = roomOnShow();
     if (!room) {
         why = "there is no room on show, so no \"" + name + "\" button";
         return nullptr;
@@ -86,7 +91,8 @@ runtime::DisplayNode* RoomQueries::backButton(escapes::Room* room, const std::st
     return button.get();
 }
 
-std::string RoomQueries::checkInvariants(escapes::Room* room) {
+std::string RoomScenarioHost::checkGameInvariants() {
+    escapes::Room* room = roomOnShow();
     if (!room) return {};
     int shown = 0;
     for (const auto& child : room->roomArea()->children())
