@@ -9,7 +9,9 @@
 //    reported before the game starts).
 //  - ScenarioRunner talks to the game only through a ScenarioHost, so the
 //    commands can be tested on a small hand-built stage; HeadlessGame is the
-//    host that runs the real game.
+//    host that runs the real game, ReplayRoomHost the one of the replay.
+//  - Time passes through a ScenarioPacer: none runs everything at once; the
+//    replay's paces the same commands for a player to watch.
 //  - An exception raised by a game handler during a command fails that command
 //    with its message; the runner itself never crashes on one.
 #include <cstdint>
