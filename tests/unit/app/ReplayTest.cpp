@@ -13,6 +13,7 @@
 #include "app/ReplayPacing.h"
 #include "app/ScenarioCommands.h"
 #include "app/TakeTurns.h"
+#include "platform/Audio.h"
 #include "platform/TimerQueue.h"
 #include "runtime/Stage.h"
 #include "runtime/TextLayout.h"
@@ -160,6 +161,22 @@ protected:
     }
     void TearDown() override { Replay::setWalkthroughFolder({}); }
     void advance(double ms) { game.timers().advanceTo(game.timers().nowMs() + ms); }
+    // Plays the level's walkthrough to its end; the captions shown, in order,
+    // each checked to fit its plate.
+    std::vector<std::string> playToTheEnd() {
+        std::vector<std::string> seen;
+        if (!game.main()->showMe(1)) return seen;
+        Replay* replay = Replay::active();
+        for (int i = 0; i < 2000 && Replay::active(); ++i) {
+            if (seen.empty() || seen.back() != replay->caption()) {
+                seen.push_back(replay->caption());
+                EXPECT_TRUE(captionFits(*replay)) << seen.back();
+            }
+            advance(100);
+        }
+        EXPECT_EQ(Replay::active(), nullptr);
+        return seen;
+    }
     bool layerOnStage() { return app::findTopmostByClass(game.stage(), Replay::CLASS_NAME) != nullptr; }
     app::HeadlessGame game;
 };
@@ -243,17 +260,17 @@ TEST_F(ReplayInGame, AMismatchStopsWithItsMessageAndLogsTheFileAndLine) {
 }
 
 TEST_F(ReplayInGame, EveryCaptionStaysOnThePlateClearOfTheControls) {
-    ASSERT_TRUE(game.main()->showMe(1));
-    Replay* replay = Replay::active();
-    std::vector<std::string> seen;
-    for (int i = 0; i < 2000 && Replay::active(); ++i) {
-        if (seen.empty() || seen.back() != replay->caption()) {
-            seen.push_back(replay->caption());
-            EXPECT_TRUE(captionFits(*replay)) << seen.back();
-        }
-        advance(100);
-    }
-    EXPECT_EQ(Replay::active(), nullptr);
+    std::vector<std::string> seen = playToTheEnd();
+    ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), Replay::SOLVED);
     EXPECT_GE(seen.size(), 8u);
+}
+
+TEST_F(ReplayInGame, WithThePlayersSoundsOffItPlaysSilentlyAndSkipsTheSoundChecks) {
+    game.setSounds(false);
+    std::size_t started = game.audio()->startLog().size();
+    std::vector<std::string> seen = playToTheEnd();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), Replay::SOLVED);  // not stopped by an `expect played`
+    EXPECT_EQ(game.audio()->startLog().size(), started);
 }
