@@ -1,5 +1,7 @@
 #include "app/Replay.h"
 
+#include <optional>
+
 #include "app/ReplayRoomHost.h"
 #include "app/TakeTurns.h"
 #include "art/ArtLibrary.h"
@@ -73,6 +75,8 @@ Replay::Replay(std::vector<Command> commands, std::string fileName)
 Replay::Replay(std::vector<Command> commands, std::string fileName, ScenarioHost& host)
     : Replay(std::move(commands), std::move(fileName)) {
     _host = &host;
+    // Not the game's own replay: the scenario's paths that name `Replay` mean that one.
+    setClassName(SCENARIO_CLASS_NAME);
 }
 
 Replay::~Replay() {
@@ -157,12 +161,12 @@ Replay* Replay::active() {
 
 void Replay::start(runtime::DisplayNode& parent, Ended onEnd) {
     _onEnd = std::move(onEnd);
-    if (Replay* other = active()) other->close();  // one replay at a time
-    platform::TimerQueue& timers = *platform::services().timers;
-    _timersBefore = timers.pendingCount();
     _playerSurface = escapes::ModalManager::surface();
     parent.addChild(shared_from_this());
-    state().active = weak_from_this();
+    if (_roomHost) {  // a level's replay: one at a time
+        if (Replay* other = active()) other->close();
+        state().active = weak_from_this();
+    }
     _turns = std::make_unique<TakeTurns>([this] {
         ScenarioRunner runner(*_host, this);
         _result = runner.run(_commands);
@@ -191,7 +195,15 @@ void Replay::tick() {
     }
     // Over everything: what the scenario puts up later (Main, screens) stays below.
     if (DisplayNode* p = parent(); p && p->childAt(p->numChildren() - 1).get() != this) p->addChild(shared_from_this());
+    // A scenario's layer gives way while the scenario shows a level's replay, as a player sees it.
+    if (!_roomHost) {
+        bool levelReplay = active() != nullptr;
+        if (visible() == levelReplay) setVisible(!levelReplay);
+    }
     if (_running) {
+        // What is pending before the walkthrough's first command is not its doing (taken
+        // here, on the game's turn, where another replay's tick counts too).
+        if (!_turns->started()) _timersBefore = platform::services().timers->pendingCount();
         setOwnClicks(false);
         bool more = _turns->resume();
         // The layer may have been closed meanwhile by what the turn did.
@@ -296,7 +308,16 @@ void Replay::waitUntil(double gameMs) {
     while (platform::services().timers->nowMs() < gameMs) yieldTick();
 }
 
-void Replay::advanceClockTo(double t) { waitUntil(t); }
+// The game fires its timers on its own turns: the runner waits until the clock has reached
+// `t` and nothing due by then is left (a timer due now has not always fired yet).
+void Replay::advanceClockTo(double t) {
+    platform::TimerQueue& timers = *platform::services().timers;
+    auto due = [&] {
+        std::optional<double> next = timers.nextDueMs();
+        return next && *next <= t;
+    };
+    while (timers.nowMs() < t || due()) yieldTick();
+}
 
 void Replay::beforeCommand(const Command& c) {
     if (c.startsCaption) showCaption(c.caption);

@@ -36,6 +36,7 @@ class TakeTurns;
 class Replay : public runtime::DisplayNode, public ScenarioPacer {
 public:
     static constexpr const char* CLASS_NAME = "Replay";
+    static constexpr const char* SCENARIO_CLASS_NAME = "ScenarioReplay";  // --window --script
     static constexpr const char* BAR_ART = "menuAssets/elements/ReplayBar";
     static constexpr const char* POINTER_ART = "menuAssets/elements/ReplayPointer";
     static constexpr const char* RIPPLE_ART = "menuAssets/elements/ReplayRipple";
@@ -67,7 +68,7 @@ public:
     void close();
     void handleKey(Key key);
 
-    // The replay now on show in this game, or null.
+    // The level's replay now on show in this game, or null.
     static Replay* active();
 
     const ReplayPacing& pacing() const { return _pacing; }

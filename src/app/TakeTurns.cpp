@@ -55,6 +55,11 @@ void TakeTurns::stop() {
     if (_thread.joinable()) _thread.join();
 }
 
+bool TakeTurns::started() const {
+    std::lock_guard lock(_mutex);
+    return _started;
+}
+
 bool TakeTurns::finished() const {
     std::lock_guard lock(_mutex);
     return _finished;

@@ -36,6 +36,8 @@ public:
     // Ends the body (see above) and waits for its thread.
     void stop();
     bool finished() const;
+    // Whether the body has had a turn yet.
+    bool started() const;
 
 private:
     std::function<void()> _body;

@@ -36,9 +36,10 @@ struct ServicesGuard {
     ~ServicesGuard() { platform::services() = saved; }
 };
 
-// Space, Right and Esc steer the replay on show, if there is one.
-void replayKey(int key) {
+// Space, Right and Esc steer a replay: the level's on show, or else `fallback`.
+void replayKey(int key, Replay* fallback = nullptr) {
     Replay* replay = Replay::active();
+    if (!replay) replay = fallback;
     if (!replay) return;
     if (key == SDLK_SPACE) replay->handleKey(Replay::Key::PAUSE);
     else if (key == SDLK_RIGHT) replay->handleKey(Replay::Key::STEP);
@@ -149,7 +150,7 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.exitAfterMs = options.exitAfterMs;
         loopOptions.screenshot = options.screenshot;
         loopOptions.eachTurn = [&links] { links.reapFinished(); };
-        loopOptions.onKey = replayKey;
+        loopOptions.onKey = [](int key) { replayKey(key); };
         rc = loop.run(loopOptions);
     }
     return rc;
@@ -182,8 +183,11 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
             loop.quit();
         });
         platform::window::MainLoop::Options loopOptions;
-        loopOptions.onKey = replayKey;
-        loopOptions.eachTurn = [&] { frames.eachTurn(loop.framesDrawn(), replay->pointerMoving()); };
+        loopOptions.onKey = [&replay](int key) { replayKey(key, replay.get()); };
+        loopOptions.eachTurn = [&] {
+            Replay* shown = Replay::active() ? Replay::active() : replay.get();  // the level's, when one plays
+            frames.eachTurn(loop.framesDrawn(), shown->pointerMoving());
+        };
         loop.run(loopOptions);
         if (!ended) replay->close();  // the window was closed first
         if (!result.passed) result.log = game.logTail();
