@@ -274,3 +274,19 @@ TEST_F(ReplayInGame, WithThePlayersSoundsOffItPlaysSilentlyAndSkipsTheSoundCheck
     EXPECT_EQ(seen.back(), Replay::SOLVED);  // not stopped by an `expect played`
     EXPECT_EQ(game.audio()->startLog().size(), started);
 }
+
+TEST_F(ReplayInGame, AWaitGivesTheGameItsTurnWhileATimerIsDueRightNow) {
+    // A timer of the game's, due at the very moment of each of the replay's ticks.
+    std::function<void()> again = [&] { game.timers().setTimeout(Replay::TICK_MS, again); };
+    app::ScenarioResult result;
+    bool ended = false;
+    auto replay = std::make_shared<Replay>(app::parseScenario("wait 100\nwait 100\n"), "two waits", game);
+    replay->start(game.stage(), [&](const app::ScenarioResult& r) {
+        result = r;
+        ended = true;
+    });
+    game.timers().setTimeout(Replay::TICK_MS, again);
+    advance(2000);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(result.passed) << result.message;
+}
