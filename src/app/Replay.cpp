@@ -147,10 +147,6 @@ const std::string& Replay::caption() const { return _caption->text(); }
 
 runtime::Point Replay::pointerAt() const { return {_pointer->x(), _pointer->y()}; }
 
-bool Replay::pointerMoving() const {
-    double now = platform::services().timers->nowMs();
-    return now < _glideStart + _glideMs || _rippleStart >= 0;
-}
 
 Replay* Replay::active() {
     game::GameContext* context = game::GameContext::currentOrNull();

@@ -76,8 +76,6 @@ public:
     const runtime::TextField& captionField() const { return *_caption; }
     bool mismatched() const { return _mismatched; }
     runtime::Point pointerAt() const;
-    // Whether the pointer glides or its ripple spreads now.
-    bool pointerMoving() const;
 
     // --- ScenarioPacer ------------------------------------------------------------
     void advanceClockTo(double t) override;

@@ -2,13 +2,8 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <chrono>
-#include <iomanip>
 #include <iostream>
-#include <sstream>
 #include <memory>
-#include <vector>
 
 #include "app/HeadlessGame.h"
 #include "app/Main.h"
@@ -45,44 +40,6 @@ void replayKey(int key, Replay* fallback = nullptr) {
     else if (key == SDLK_RIGHT) replay->handleKey(Replay::Key::STEP);
     else if (key == SDLK_ESCAPE) replay->handleKey(Replay::Key::CLOSE);
 }
-
-// Time between presented frames over a whole run, for the closing summary: all
-// of them, and those while the pointer moves (when a frame is due every tick).
-class FrameTimes {
-public:
-    void eachTurn(long framesDrawn, bool moving) {
-        auto now = std::chrono::steady_clock::now();
-        if (framesDrawn != _frames && _frames > 0) {
-            double gap = std::chrono::duration<double, std::milli>(now - _last).count();
-            _all.push_back(gap);
-            if (moving && _wasMoving) _moving.push_back(gap);
-        }
-        if (framesDrawn != _frames) {
-            _last = now;
-            _wasMoving = moving;
-        }
-        _frames = framesDrawn;
-    }
-    std::string summary() {
-        return "window: " + std::to_string(_frames) + " frames; between frames " + describe(_all) +
-               "; while the pointer moves " + describe(_moving);
-    }
-
-private:
-    static std::string describe(std::vector<double>& gaps) {
-        if (gaps.empty()) return "no measure";
-        std::sort(gaps.begin(), gaps.end());
-        std::ostringstream s;
-        s << std::fixed << std::setprecision(1) << "median " << gaps[gaps.size() / 2] << " ms, worst " << gaps.back()
-          << " ms (" << gaps.size() << ")";
-        return s.str();
-    }
-
-    long _frames = 0;
-    bool _wasMoving = false;
-    std::chrono::steady_clock::time_point _last;
-    std::vector<double> _all, _moving;
-};
 
 }  // namespace
 
@@ -165,7 +122,6 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
     }
     ScenarioResult result;
     bool ended = false;
-    FrameTimes frames;
     try {
         // The headless game's own clock, audio and links, its clock moved by the window in real time.
         HeadlessGame game(HeadlessGame::Options::from(options));
@@ -184,18 +140,13 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
         });
         platform::window::MainLoop::Options loopOptions;
         loopOptions.onKey = [&replay](int key) { replayKey(key, replay.get()); };
-        loopOptions.eachTurn = [&] {
-            Replay* shown = Replay::active() ? Replay::active() : replay.get();  // the level's, when one plays
-            frames.eachTurn(loop.framesDrawn(), shown->pointerMoving());
-        };
         loop.run(loopOptions);
         if (!ended) replay->close();  // the window was closed first
-        if (!result.passed) result.log = game.logTail();
+        if (!result.passed && result.log.empty()) result.log = game.logTail();
     } catch (const std::exception& e) {
         std::cerr << file << ": " << describeException(e) << "\n";
         return 1;
     }
-    std::cerr << frames.summary() << "\n";
     printResult(result, result.passed ? std::cout : std::cerr);
     return result.passed ? 0 : 1;
 }
