@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real window under Xvfb, lets it run for a few seconds, and checks
-# that it drew the start screen (a screenshot that is not blank) and exited cleanly.
+# that it drew the start screen (a screenshot that is not blank) and exited cleanly;
+# then plays a short scenario in the window (--window --script) to its verdict.
 set -euo pipefail
 BIN=${1:-build/release/glimwarden}
 OUT=$(mktemp -d)
@@ -25,3 +26,8 @@ raw = zlib.decompress(idat)
 assert len(set(raw[::97])) > 8, 'the window drew nothing visible'
 print(f'window check: {w}x{h} screenshot, drawn')
 PY
+printf 'start level 1\nclick SceneMain/rocks\nexpect scene SceneRocks\nclick back\nexpect scene SceneMain\n' >"$OUT/short.scn"
+verdict=$(SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} xvfb-run -a -s "-screen 0 1280x720x24" \
+  "$BIN" --window --script "$OUT/short.scn" --data-dir "$OUT/data2")
+[[ "$verdict" == "scenario passed: 5 commands" ]] || { echo "window check: --window --script said: $verdict"; exit 1; }
+echo "window check: $verdict in the window"

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iostream>
 
+#include "app/Replay.h"
 #include "app/WindowGame.h"
 
 #include "app/ScenarioRunner.h"
@@ -35,12 +36,15 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     CLI::App app{"Glimwarden: a point-and-click escape-the-room game.", "glimwarden"};
     app.set_version_flag("--version", std::string("glimwarden ") + GLIM_VERSION);
 
-    std::string dataDir, svgIn, pngOut, size, screenshot;
+    std::string dataDir, svgIn, pngOut, size, screenshot, walkthroughs;
+    bool window = false;
     int level = 0;
     double exitAfter = -1;
 
     auto* script = app.add_option("--script", cl.scriptFile, "Play a scenario file headless and report")
                        ->type_name("FILE");
+    auto* windowOpt = app.add_flag("--window", window,
+                                   "With --script: play the scenario in the window, paced as the in-game replay");
     auto* data = app.add_option("--data-dir", dataDir, "Private storage directory (progress record, catalogue cache)")
                      ->type_name("DIR");
     auto* render = app.add_option("--render-svg", svgIn, "Render one SVG art file as the game draws it")
@@ -62,6 +66,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
                                     "Window runs: log each presented frame (ms since start, ms rendering, "
                                     "ms presenting, pixels repainted; tab-separated)")
                          ->type_name("FILE");
+    // Hidden: the folder the replay reads roomN.scn from (tests point it at their fixtures).
+    auto* walkOpt = app.add_option("--walkthroughs", walkthroughs, "Folder of the levels' walkthroughs")
+                        ->group("")
+                        ->type_name("DIR");
 
     render->excludes(script)->needs(outOpt)->needs(sizeOpt);
     outOpt->needs(render);
@@ -72,6 +80,8 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     exitOpt->excludes(script)->excludes(render);
     shotOpt->excludes(script)->excludes(render);
     frameLog->excludes(render);
+    windowOpt->excludes(render);
+    walkOpt->excludes(render);
 
     try {
         app.parse(argc, argv);
@@ -101,6 +111,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
     if (*levelOpt) cl.options.level = level;
     if (*exitOpt) cl.options.exitAfterMs = exitAfter;
     cl.options.screenshot = screenshot;
+    cl.options.walkthroughsDir = walkthroughs;
 
     if (*render) {
         if (!parseSize(size, cl.width, cl.height))
@@ -110,11 +121,12 @@ CommandLine parseCommandLine(int argc, const char* const* argv, std::ostream& ou
         cl.mode = CommandLine::Mode::RENDER_SVG;
     } else if (*script) {
         if (cl.scriptFile.empty()) return bad("--script: no file named");
-        cl.mode = CommandLine::Mode::SCRIPT;
+        cl.mode = window ? CommandLine::Mode::WINDOW_SCRIPT : CommandLine::Mode::SCRIPT;
     } else {
         cl.mode = CommandLine::Mode::WINDOW;
     }
     if (*data && dataDir.empty()) return bad("--data-dir: no directory named");
+    if (*walkOpt && walkthroughs.empty()) return bad("--walkthroughs: no directory named");
     return cl;
 }
 
@@ -145,6 +157,7 @@ int renderSvgFile(const std::filesystem::path& in, const std::filesystem::path& 
 namespace {
 
 int run(const CommandLine& cl) {
+    if (!cl.options.walkthroughsDir.empty()) Replay::setWalkthroughFolder(cl.options.walkthroughsDir);
     switch (cl.mode) {
     case CommandLine::Mode::EXIT:
         return cl.exitCode;
@@ -152,6 +165,8 @@ int run(const CommandLine& cl) {
         return renderSvgFile(cl.svgIn, cl.pngOut, cl.width, cl.height, std::cerr);
     case CommandLine::Mode::SCRIPT:
         return runScenarioFile(cl.scriptFile, cl.options);
+    case CommandLine::Mode::WINDOW_SCRIPT:
+        return runWindowScript(cl.scriptFile, cl.options);
     case CommandLine::Mode::WINDOW:
         return runWindowGame(cl.options);
     }

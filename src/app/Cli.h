@@ -3,11 +3,13 @@
 //
 //   glimwarden                                  play in a window
 //   glimwarden --script FILE [--data-dir DIR]   play a scenario headless
+//   glimwarden --window --script FILE           play it in the window, paced as the replay
 //   glimwarden --render-svg IN.svg --out OUT.png --size WxH
 //   --help, --version, --data-dir DIR, --level N, --catalogue-url URL
 //   --frame-log FILE                            window runs: one line per presented frame
 //
-// Hidden, for CI's window check: --exit-after-ms N and --screenshot FILE.
+// Hidden, for CI's window check: --exit-after-ms N and --screenshot FILE; for
+// tests, --walkthroughs DIR (where the replay reads roomN.scn).
 // Bad arguments print a clear message and end with exit code 2.
 #include <filesystem>
 #include <iosfwd>
@@ -18,7 +20,7 @@
 namespace app {
 
 struct CommandLine {
-    enum class Mode { WINDOW, SCRIPT, RENDER_SVG, EXIT };
+    enum class Mode { WINDOW, SCRIPT, WINDOW_SCRIPT, RENDER_SVG, EXIT };
     Mode mode = Mode::WINDOW;
     int exitCode = 0;  // Mode::EXIT: 0 after --help/--version, 2 after bad arguments
     RunOptions options;

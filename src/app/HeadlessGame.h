@@ -16,7 +16,7 @@
 #include <optional>
 #include <string>
 
-#include "app/ScenarioRunner.h"
+#include "app/RoomScenarioHost.h"
 #include "context/GameContext.h"
 #include "platform/MainThread.h"
 #include "platform/Services.h"
@@ -40,7 +40,7 @@ class RecordingLinkOpener;
 
 namespace app {
 
-class HeadlessGame : public ScenarioHost {
+class HeadlessGame : public RoomScenarioHost {
 public:
     static constexpr uint64_t DEFAULT_SEED = 1;
     static constexpr std::size_t LOG_KEPT = 200;
@@ -80,19 +80,11 @@ public:
     runtime::DisplayNode* screenContainer() const override;
     runtime::DisplayNode* specialNode(const std::string& name, std::string& why) override;
 
-    ClickAim clickAimFor(runtime::DisplayNode* node) override;
-    void finishRoom() override;
-    std::vector<std::string> substitutionSolution(runtime::DisplayNode& container, const std::string& pathText) override;
-    runtime::DisplayNode::Ref substitutionSelected(runtime::DisplayNode& container, const std::string& pathText) override;
-    std::string activeSceneClass() override;
-    bool hasItem(const std::string& cls) override;
-    std::string selectedItem() override;
-    int currentLevel() override;
     int roomFinishedCount() override;
-    std::string checkGameInvariants() override;
 
     // The room on show: the topmost room in the screen container, or null.
     escapes::Room* currentRoom() const;
+    escapes::Room* roomOnShow() const override { return currentRoom(); }
 
     // --- for tests ---------------------------------------------------------------
     Main* main() const { return _main.get(); }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/LevelFlow.h"
+#include "app/Replay.h"
 #include "context/Helper.h"
 #include "escapes/SoundManager.h"
 #include "menus/Cover.h"
@@ -198,3 +199,15 @@ void Main::syncAudio() {
 }
 
 void Main::clickSound() { escapes::SoundManager::play(CLICK); }
+
+bool Main::showMe(int level) {
+    std::shared_ptr<app::Replay> replay;
+    try {
+        replay = app::Replay::ofLevel(level);
+    } catch (const std::exception& e) {
+        platform::log("replay: level " + std::to_string(level) + ": " + e.what());
+    }
+    if (!replay) return false;
+    replay->start(*this);
+    return true;
+}

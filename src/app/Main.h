@@ -73,6 +73,8 @@ public:
     void showLevel(int level, runtime::DisplayNode& container) override;
     void menuClick() override { clickSound(); }
     void applyAudioSwitches() override { syncAudio(); }
+    // A Replay of the level's walkthrough over everything, the screen container included.
+    bool showMe(int level) override;
 
 private:
     void onAddedToStage();

@@ -17,6 +17,9 @@ struct RunOptions {
     // Another base address for the catalogue of other games (--catalogue-url).
     // Empty: the build's own.
     std::string catalogueUrl;
+    // Where the replay reads the levels' walkthroughs (--walkthroughs, hidden);
+    // empty: the assets' own.
+    std::filesystem::path walkthroughsDir;
     // The game's assets; empty: platform::Paths::installDir().
     std::filesystem::path installDir;
 

@@ -370,6 +370,8 @@ std::vector<Command> parseScenario(const std::string& text) {
     std::string raw;
     int line = 0;
     bool started = false;
+    std::string caption;
+    bool captionChanged = false;
     while (std::getline(in, raw)) {
         ++line;
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
@@ -377,8 +379,20 @@ std::vector<Command> parseScenario(const std::string& text) {
         if (b == std::string::npos) continue;
         std::size_t e = raw.find_last_not_of(" \t");
         std::string trimmed = raw.substr(b, e - b + 1);
-        if (trimmed[0] == '#') continue;
+        if (trimmed[0] == '#') {
+            // A comment names the step the commands below it make (the replay's caption).
+            std::size_t t = trimmed.find_first_not_of("# \t");
+            std::string text = t == std::string::npos ? std::string() : trimmed.substr(t);
+            if (!text.empty()) {
+                caption = text;
+                captionChanged = true;
+            }
+            continue;
+        }
         Command c = parseCommand(line, trimmed);
+        c.caption = caption;
+        c.startsCaption = captionChanged;
+        captionChanged = false;
         if ((c.op == Op::TARGET || c.op == Op::SEED) && started)
             throw ScenarioSyntaxError(line, trimmed, "only allowed before start");
         if (c.op == Op::START_TITLE || c.op == Op::START_LEVEL) started = true;

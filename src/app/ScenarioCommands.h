@@ -61,6 +61,11 @@ struct Command {
 
     std::optional<uint64_t> seed;  // `seed S`, `monkey N seed S`
 
+    // The text of the nearest `#` line above (without the '#'), which names the
+    // step this command belongs to; startsCaption on the first command under it.
+    std::string caption;
+    bool startsCaption = false;
+
     // Expectations and marks only look; every other command is an action, and
     // `expect played` / `expect opened` look at the most recent action.
     bool isAction() const;

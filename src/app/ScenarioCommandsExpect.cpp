@@ -48,6 +48,11 @@ std::vector<std::string> ScenarioRunner::soundsSince(std::size_t index) const {
 void ScenarioRunner::expectation(const Command& c) {
     const NodePath* path = c.paths.empty() ? nullptr : &c.paths[0];
     const std::string name = c.words.empty() ? std::string() : c.words[0];
+    bool aboutSounds = c.op == Op::EXPECT_PLAYED || c.op == Op::EXPECT_NOT_PLAYED ||
+                       c.op == Op::EXPECT_PLAYED_SINCE_MARK || c.op == Op::EXPECT_PLAYED_ORDER;
+    if (aboutSounds && !_pacer->checksSounds()) return;
+    bool aboutProgress = c.op == Op::EXPECT_FINISHED || c.op == Op::EXPECT_AVAILABLE || c.op == Op::EXPECT_SCREEN;
+    if (aboutProgress && !_pacer->checksProgress()) return;
     switch (c.op) {
         case Op::EXPECT_CLICKABLE: {
             Ref node = resolve(*path);

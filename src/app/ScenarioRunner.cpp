@@ -1,5 +1,6 @@
 #include "app/ScenarioFormat.h"
 #include "app/ScenarioRunner.h"
+#include "app/Replay.h"
 
 #include <cxxabi.h>
 
@@ -76,7 +77,35 @@ std::string describeException(const std::exception& e) {
 
 // --- the runner --------------------------------------------------------------
 
-ScenarioRunner::ScenarioRunner(ScenarioHost& host) : _host(host) {}
+namespace {
+
+// Without a pacer: the clock jumps, as fast as the timers fire.
+class AtOnce : public ScenarioPacer {
+public:
+    explicit AtOnce(ScenarioHost& host) : _host(host) {}
+    void advanceClockTo(double t) override { _host.timers().advanceTo(t); }
+    // What a main loop does after each turn: let the renderer take the damage. Work that the
+    // download and decoder threads hand over runs only in pump, so that no command's outcome
+    // depends on how fast those threads happen to be.
+    void afterAction() override {
+        bool full = false;
+        _host.stage().takeDamage(full);
+    }
+
+private:
+    ScenarioHost& _host;
+};
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(ScenarioHost& host, ScenarioPacer* pacer) : _host(host), _pacer(pacer) {
+    if (!_pacer) {
+        _atOnce = std::make_unique<AtOnce>(host);
+        _pacer = _atOnce.get();
+    }
+}
+
+ScenarioRunner::~ScenarioRunner() = default;
 
 ScenarioResult ScenarioRunner::run(const std::vector<Command>& commands) {
     ScenarioResult result;
@@ -107,6 +136,7 @@ ScenarioResult ScenarioRunner::run(const std::vector<Command>& commands) {
 }
 
 void ScenarioRunner::execute(const Command& c) {
+    _pacer->beforeCommand(c);
     if (c.isAction()) {
         const platform::AudioBackend* audio = _host.audio();
         _actionSoundStart = audio ? audio->startLog().size() : 0;
@@ -147,7 +177,9 @@ void ScenarioRunner::execute(const Command& c) {
         case Op::TAP: tap(c.paths[0]); break;
         case Op::WAIT: advanceTo(_host.timers().nowMs() + c.number); break;
         case Op::SETTLE: settle(); break;
-        case Op::WAIT_SOUND: waitSound(c.words.at(0)); break;
+        case Op::WAIT_SOUND:
+            if (_pacer->checksSounds()) waitSound(c.words.at(0));
+            break;
         case Op::ADVERT: _host.setAdvert(c.advert); break;
         case Op::FINISH_ROOM: _host.finishRoom(); break;
         case Op::PUMP: pump(c.number); break;
@@ -164,13 +196,7 @@ void ScenarioRunner::execute(const Command& c) {
     if (c.isAction()) afterAction();
 }
 
-void ScenarioRunner::afterAction() {
-    // What a main loop does after each turn: let the renderer take the damage. Work that the
-    // download and decoder threads hand over runs only in pump, so that no command's outcome
-    // depends on how fast those threads happen to be.
-    bool full = false;
-    _host.stage().takeDamage(full);
-}
+void ScenarioRunner::afterAction() { _pacer->afterAction(); }
 
 // --- paths ---------------------------------------------------------------------
 
@@ -229,6 +255,11 @@ bool ScenarioRunner::takesClicks(runtime::DisplayNode& node) { return clickPoint
 void ScenarioRunner::clickNode(const Ref& node, const std::string& label) {
     ClickPoint cp = clickPointFor(*node);
     if (!cp.point) throw ScenarioFailure(label + " cannot be clicked: " + cp.why);
+    // While a replay's pointer travels the game goes on, so the point is looked for once more.
+    if (_pacer->paceClick(*cp.point)) {
+        cp = clickPointFor(*node);
+        if (!cp.point) throw ScenarioFailure(label + " cannot be clicked: " + cp.why);
+    }
     _host.stage().clickAt(*cp.point);
 }
 
@@ -236,7 +267,9 @@ void ScenarioRunner::tap(const NodePath& path) {
     Ref node = resolve(path);
     runtime::Rect r = tapBounds(_host.stage(), *node);
     if (r.empty()) throw ScenarioFailure(path.text + " has no area on the stage to tap");
-    _host.stage().clickAt({r.x + r.w / 2, r.y + r.h / 2});
+    runtime::Point centre{r.x + r.w / 2, r.y + r.h / 2};
+    _pacer->paceClick(centre);
+    _host.stage().clickAt(centre);
 }
 
 bool ScenarioRunner::untilHolds(const Command& c, const std::function<Ref()>& watched, const std::string& watchedLabel,
@@ -331,9 +364,9 @@ void ScenarioRunner::advanceTo(double t) {
     platform::TimerQueue& timers = _host.timers();
     while (auto next = timers.nextDueMs()) {
         if (*next > t) break;
-        timers.advanceTo(*next);
+        _pacer->advanceClockTo(*next);
     }
-    timers.advanceTo(t);
+    _pacer->advanceClockTo(t);
 }
 
 void ScenarioRunner::settle() {
@@ -344,7 +377,7 @@ void ScenarioRunner::settle() {
         // Every playing sound holds exactly one end timer; the music's is the
         // only one allowed to stay. Anything beyond that is a game timer.
         std::size_t soundTimers = effects.size() + (_host.musicEndMs() ? 1 : 0);
-        if (effects.empty() && timers.pendingCount() <= soundTimers) return;
+        if (effects.empty() && timers.pendingCount() <= soundTimers + _pacer->timersSettleIgnores()) return;
         std::optional<double> next = timers.nextDueMs();
         if (!next) throw ScenarioFailure("a sound is playing but nothing will end it");
         if (*next > deadline) {
@@ -357,7 +390,7 @@ void ScenarioRunner::settle() {
             throw ScenarioFailure("still busy after " + formatNumber(SETTLE_LIMIT_MS / 60000) + " minutes of game time" +
                                   (what.empty() ? std::string(" (timers keep firing)") : " (playing " + what + ")"));
         }
-        timers.advanceTo(*next);
+        _pacer->advanceClockTo(*next);
     }
 }
 
@@ -378,7 +411,7 @@ void ScenarioRunner::waitSound(const std::string& cls) {
         std::optional<double> next = timers.nextDueMs();
         if (!next) throw ScenarioFailure("sound " + cls + " is playing but nothing will end it");
         if (*next > deadline) throw ScenarioFailure("sound " + cls + " still plays after 10 minutes of game time");
-        timers.advanceTo(*next);
+        _pacer->advanceClockTo(*next);
     }
 }
 
@@ -448,9 +481,12 @@ void ScenarioRunner::monkey(int clicks, uint64_t seed) {
         } catch (const std::exception& e) {
             throw ScenarioFailure(where + ": raised " + describeException(e));
         }
-        bool full = false;
-        stage.takeDamage(full);
+        _pacer->afterAction();
     }
+    // A walkthrough the clicks opened ("Show me") is help laid over the game: it is
+    // closed, as a player would close it, so the commands after the monkey speak to
+    // the game beneath.
+    if (Replay* replay = Replay::active(); replay && replay != _pacer) replay->close();
 }
 
 // --- entry points --------------------------------------------------------------
@@ -469,33 +505,45 @@ ScenarioResult runScenarioText(const std::string& text, ScenarioHost& host) {
     return runner.run(commands);
 }
 
-int runScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out) {
+std::optional<std::vector<Command>> loadScenarioFile(const std::string& file, std::string& why) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        out << file << ": cannot read the scenario file\n";
-        return 1;
+        why = file + ": cannot read the scenario file";
+        return std::nullopt;
     }
     std::stringstream text;
     text << in.rdbuf();
-    std::vector<Command> commands;
     try {
-        commands = parseScenario(text.str());
+        return parseScenario(text.str());
     } catch (const ScenarioSyntaxError& e) {
-        out << e.what() << "\n";
+        why = e.what();
+        return std::nullopt;
+    }
+}
+
+void printResult(const ScenarioResult& result, std::ostream& out) {
+    out << result.message << "\n";
+    for (const std::string& line : result.log) out << "  log: " << line << "\n";
+}
+
+int runScenarioFile(const std::string& file, const RunOptions& options, std::ostream& out) {
+    std::string why;
+    std::optional<std::vector<Command>> commands = loadScenarioFile(file, why);
+    if (!commands) {
+        out << why << "\n";
         return 1;
     }
     ScenarioResult result;
     try {
         HeadlessGame game(HeadlessGame::Options::from(options));
         ScenarioRunner runner(game);
-        result = runner.run(commands);
+        result = runner.run(*commands);
     } catch (const std::exception& e) {
         // Setting up or tearing down the headless game failed, not a command.
         out << file << ": " << describeException(e) << "\n";
         return 1;
     }
-    out << result.message << "\n";
-    for (const std::string& line : result.log) out << "  log: " << line << "\n";
+    printResult(result, out);
     return result.passed ? 0 : 1;
 }
 

@@ -9,12 +9,15 @@
 //    reported before the game starts).
 //  - ScenarioRunner talks to the game only through a ScenarioHost, so the
 //    commands can be tested on a small hand-built stage; HeadlessGame is the
-//    host that runs the real game.
+//    host that runs the real game, ReplayRoomHost the one of the replay.
+//  - Time passes through a ScenarioPacer: none runs everything at once; the
+//    replay's paces the same commands for a player to watch.
 //  - An exception raised by a game handler during a command fails that command
 //    with its message; the runner itself never crashes on one.
 #include <cstdint>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -105,6 +108,29 @@ public:
     // Room and inventory invariants (one active scene, slots in order, the
     // highlight on the selection); "" when they hold or there is no room.
     virtual std::string checkGameInvariants() { return {}; }
+
+};
+
+// How fast a scenario plays. Without a pacer the runner plays it at once on
+// the host's clock; the replay paces it for a player to watch.
+class ScenarioPacer {
+public:
+    virtual ~ScenarioPacer() = default;
+    // Moves the game's clock to `t`, the timers due by then firing in order.
+    virtual void advanceClockTo(double t) = 0;
+    // Before each command runs.
+    virtual void beforeCommand(const Command&) {}
+    // Before a click at `p` (stage coordinates). True when game time passed
+    // meanwhile, so that the point is looked for again.
+    virtual bool paceClick(runtime::Point) { return false; }
+    // Pending timers that were not the scenario's doing, which `settle` does not wait for.
+    virtual std::size_t timersSettleIgnores() const { return 0; }
+    // False when sound expectations are skipped (a player's sounds are off).
+    virtual bool checksSounds() const { return true; }
+    // False when expectations of the level flow (progress, screens) are skipped.
+    virtual bool checksProgress() const { return true; }
+    // After each action. In a window the main loop's renderer takes the damage itself.
+    virtual void afterAction() {}
 };
 
 struct ScenarioResult {
@@ -123,7 +149,9 @@ public:
     static constexpr double TOLERANCE = 0.01;
     static constexpr double MONKEY_MAX_WAIT_MS = 1200;
 
-    explicit ScenarioRunner(ScenarioHost& host);
+    // `pacer` null: everything at once, on the host's own clock.
+    explicit ScenarioRunner(ScenarioHost& host, ScenarioPacer* pacer = nullptr);
+    ~ScenarioRunner();
 
     ScenarioResult run(const std::vector<Command>& commands);
     // Runs one command; throws ScenarioFailure (or whatever a handler raised).
@@ -161,6 +189,8 @@ private:
     std::string checkTree() const;
 
     ScenarioHost& _host;
+    ScenarioPacer* _pacer;
+    std::unique_ptr<ScenarioPacer> _atOnce;
     std::size_t _actionSoundStart = 0;  // start-log index when the last action began
     std::size_t _actionLinkStart = 0;
     std::size_t _markSoundStart = 0;
@@ -170,6 +200,12 @@ private:
 
 // Parses and runs scenario text on `host`.
 ScenarioResult runScenarioText(const std::string& text, ScenarioHost& host);
+
+// Reads and parses a scenario file; nullopt with `why` ("FILE: cannot read the
+// scenario file", or the syntax error) when it cannot.
+std::optional<std::vector<Command>> loadScenarioFile(const std::string& file, std::string& why);
+// The result line, then the game's log lines after a failure.
+void printResult(const ScenarioResult& result, std::ostream& out);
 
 // `glimwarden --script FILE`: a fresh headless game per file. Prints the result
 // line (and after a failure the tail of the game's log) to `out`; returns the

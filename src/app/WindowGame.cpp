@@ -6,7 +6,9 @@
 #include <iostream>
 #include <memory>
 
+#include "app/HeadlessGame.h"
 #include "app/Main.h"
+#include "app/Replay.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "context/GameContext.h"
@@ -30,6 +32,16 @@ struct ServicesGuard {
     platform::Services saved = platform::services();
     ~ServicesGuard() { platform::services() = saved; }
 };
+
+// Space, Right and Esc steer a replay: the level's on show, or else `fallback`.
+void replayKey(int key, Replay* fallback = nullptr) {
+    Replay* replay = Replay::active();
+    if (!replay) replay = fallback;
+    if (!replay) return;
+    if (key == SDLK_SPACE) replay->handleKey(Replay::Key::PAUSE);
+    else if (key == SDLK_RIGHT) replay->handleKey(Replay::Key::STEP);
+    else if (key == SDLK_ESCAPE) replay->handleKey(Replay::Key::CLOSE);
+}
 
 }  // namespace
 
@@ -116,9 +128,48 @@ int runWindowGame(const RunOptions& options) {
             // that a room finds its sounds ready (all of them keep to about 10 MB).
             sounds.prefetchAll({"menuAssets", "shared"});
         };
+        loopOptions.onKey = [](int key) { replayKey(key); };
         rc = loop.run(loopOptions);
     }
     return rc;
+}
+
+int runWindowScript(const std::string& file, const RunOptions& options) {
+    std::string why;
+    std::optional<std::vector<Command>> commands = loadScenarioFile(file, why);
+    if (!commands) {
+        std::cerr << why << "\n";
+        return 1;
+    }
+    ScenarioResult result;
+    bool ended = false;
+    try {
+        // The headless game's own clock, audio and links, its clock moved by the window in real time.
+        HeadlessGame game(HeadlessGame::Options::from(options));
+        std::string error;
+        auto window = platform::window::SdlWindow::create({}, error);
+        if (!window) {
+            std::cerr << "glimwarden: " << error << "\n";
+            return 1;
+        }
+        platform::window::MainLoop loop(*window, game.stage(), game.timers(), game.mainThread(), game.application());
+        auto replay = std::make_shared<Replay>(std::move(*commands), file, game);
+        replay->start(game.stage(), [&](const ScenarioResult& r) {
+            result = r;
+            ended = true;
+            loop.quit();
+        });
+        platform::window::MainLoop::Options loopOptions;
+        loopOptions.onKey = [&replay](int key) { replayKey(key, replay.get()); };
+        loop.run(loopOptions);
+        if (!ended) replay->close();  // the window was closed first
+        if (!result.passed && result.log.empty()) result.log = game.logTail();
+    } catch (const std::exception& e) {
+        std::cerr << file << ": " << describeException(e) << "\n";
+        return 1;
+    }
+    printResult(result, result.passed ? std::cout : std::cerr);
+    return result.passed ? 0 : 1;
 }
 
 }  // namespace app

@@ -44,6 +44,9 @@ public:
     virtual void menuClick() = 0;
     // Copies the record's sound and music switches into the sound manager.
     virtual void applyAudioSwitches() = 0;
+    // Plays level `level`'s walkthrough in front of the player ("Show me");
+    // false, after a log line, when there is none to play.
+    virtual bool showMe(int) { return false; }
 };
 
 class GameContext : public runtime::WorkOwner {

@@ -1,5 +1,6 @@
 #include "menus/VideoHelp.h"
 
+#include "context/GameContext.h"
 #include "context/Helper.h"
 #include "platform/MenuUtility.h"
 #include "platform/WebViewStandIn.h"
@@ -11,6 +12,8 @@ namespace menuAssets {
 VideoHelp::VideoHelp(int level) : MenuScreen(CLASS_NAME, ART_CLASS), _level(level) {
     publisher::Publisher::watchAddress(level);  // a level without a video is the caller's fault: fail here
     button("watchVideo", [this] { Utility::openLink(publisher::Publisher::watchAddress(_level)); });
+    // The replay plays over this view, which is there again when it ends.
+    button("showMe", [this] { game::GameContext::current().shell().showMe(_level); });
     button("back", [this] {
         disposeWebView();
         close();

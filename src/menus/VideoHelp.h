@@ -1,7 +1,8 @@
 #pragma once
 // menuAssets::VideoHelp: the video view of one level's walkthrough, an overlay
 // above a walkthrough page or a running level. `watchVideo` opens the video's
-// page in the browser (every store target) and leaves the view open; `back`
+// page in the browser (every store target) and leaves the view open; `showMe`
+// plays the level's walkthrough in the game over the view; `back`
 // closes the view. On "ios" the video also plays inside the game: an embedded
 // web view over the room area (x 0, y 0, 690 x 405) exists from the moment the
 // view is put on the stage until `back`. It does not touch the menu stack.

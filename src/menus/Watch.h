@@ -1,7 +1,9 @@
 #pragma once
 // menuAssets::Watch: the walkthrough offer over a running level (the room's
 // question button). `watch` puts the level's video view in the container and
-// the offer leaves; `skip` only leaves. It does not touch the menu stack.
+// the offer leaves; `showMe` plays the level's walkthrough in the game (the
+// application's replay) and the offer leaves; `skip` only leaves. It does not
+// touch the menu stack.
 #include "menus/MenuScreen.h"
 
 namespace menuAssets {

@@ -4,15 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace runtime::text {
 
 namespace {
 
-// One pango context per thread; pango_cairo_update_context points it at the
-// cairo context about to be drawn into.
+// One pango context per thread (freed when the thread ends: the replay lays
+// out text on a thread of its own); pango_cairo_update_context points it at
+// the cairo context about to be drawn into.
 PangoContext* sharedContext() {
-    thread_local PangoContext* ctx = [] {
+    thread_local std::unique_ptr<PangoContext, decltype(&g_object_unref)> ctx([] {
         PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
         cairo_font_options_t* fo = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
@@ -21,19 +23,19 @@ PangoContext* sharedContext() {
         pango_cairo_context_set_font_options(c, fo);
         cairo_font_options_destroy(fo);
         return c;
-    }();
-    return ctx;
+    }(), &g_object_unref);
+    return ctx.get();
 }
 
 // A scratch cairo context with identity transform, for measuring.
 cairo_t* measuringCairo() {
-    thread_local cairo_t* cr = [] {
+    thread_local std::unique_ptr<cairo_t, decltype(&cairo_destroy)> cr([] {
         cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1);
         cairo_t* c = cairo_create(s);
         cairo_surface_destroy(s);
         return c;
-    }();
-    return cr;
+    }(), &cairo_destroy);
+    return cr.get();
 }
 
 // pango keeps sizes and widths as int of 1/PANGO_SCALE units: a value past

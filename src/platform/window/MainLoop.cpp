@@ -117,6 +117,7 @@ void MainLoop::handle(const SDL_Event& e) {
         if (e.key.repeat) break;
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) _window.toggleFullscreen();
         else if (k == SDLK_ESCAPE && _window.fullscreen()) _window.toggleFullscreen();
+        else if (_onKey) _onKey(static_cast<int>(k));
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -225,6 +226,7 @@ int MainLoop::run(const Options& options) {
     }
     const double clockBase = _timers.nowMs();
     auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+    _onKey = options.onKey;
 
     while (!_quit) {
         drainPosted();

@@ -44,6 +44,7 @@ public:
         // presenting, pixels repainted (tab-separated).
         std::filesystem::path frameLog;
         std::optional<std::chrono::steady_clock::time_point> startedAt;  // default: when run() begins
+        std::function<void(int)> onKey;            // any other key pressed (its SDL key code)
     };
 
     MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
@@ -80,6 +81,7 @@ private:
     runtime::EventDispatcher& _application;
     runtime::Renderer _renderer;
     uint32_t _wakeEvent = 0;
+    std::function<void(int)> _onKey;
     bool _quit = false;
     bool _active = true;
     bool _needPresent = true;

@@ -38,6 +38,12 @@ TEST(Cli, GoodCommandLines) {
     EXPECT_EQ(s.cl.options.dataDir, "/tmp/d");
     EXPECT_EQ(s.cl.options.catalogueUrl, "http://127.0.0.1:8080/");
 
+    auto ws = parse({"--window", "--script", "a.scn", "--walkthroughs", "fixtures"});
+    EXPECT_EQ(ws.cl.mode, CommandLine::Mode::WINDOW_SCRIPT);
+    EXPECT_EQ(ws.cl.scriptFile, "a.scn");
+    EXPECT_EQ(ws.cl.options.walkthroughsDir, "fixtures");
+    EXPECT_EQ(parse({"--window"}).cl.mode, CommandLine::Mode::WINDOW);
+
     auto r = parse({"--render-svg", "in.svg", "--out", "out.png", "--size", "1600x810"});
     EXPECT_EQ(r.cl.mode, CommandLine::Mode::RENDER_SVG);
     EXPECT_EQ(r.cl.svgIn, "in.svg");
@@ -63,10 +69,11 @@ TEST(Cli, HelpAndVersionEndWithSuccess) {
     auto h = parse({"--help"});
     EXPECT_EQ(h.cl.mode, CommandLine::Mode::EXIT);
     EXPECT_EQ(h.cl.exitCode, 0);
-    for (const char* opt : {"--script", "--data-dir", "--render-svg", "--level", "--catalogue-url", "--version",
-                            "--frame-log"})
+    for (const char* opt : {"--script", "--window", "--data-dir", "--render-svg", "--level", "--catalogue-url",
+                            "--version", "--frame-log"})
         EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
     EXPECT_EQ(h.out.find("--exit-after-ms"), std::string::npos) << "CI's options stay hidden";
+    EXPECT_EQ(h.out.find("--walkthroughs"), std::string::npos) << "the tests' options stay hidden";
 
     auto v = parse({"--version"});
     EXPECT_EQ(v.cl.mode, CommandLine::Mode::EXIT);
@@ -97,6 +104,9 @@ TEST(Cli, BadArgumentsSayWhatIsWrongAndExitWithTwo) {
         {"--data-dir", ""},
         {"--frame-log"},
         {"--frame-log", "f.tsv", "--render-svg", "in.svg", "--out", "o.png", "--size", "8x8"},
+        {"--window", "--render-svg", "in.svg", "--out", "o.png", "--size", "8x8"},
+        {"--window", "--script", "a.scn", "--exit-after-ms", "10"},
+        {"--script", "a.scn", "--walkthroughs", ""},
     };
     for (const auto& args : cases) {
         auto p = parse(args);
