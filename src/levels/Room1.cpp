@@ -31,7 +31,8 @@ Room1::Room1() : LevelRoom(1) {
     // gate keeps taking them in both states.
     onClick(part(_sceneMain, "gate"), [this] { onGateClick(); });
 
-    take(part(_sceneRocks, "rocks"), _itemRock);
+    // The flint in front of the room view's rock pile is the one the close view gives.
+    take(part(_sceneRocks, "rocks"), _itemRock, {part(part(_sceneMain, "rocks"), "_flint")});
     // The heap in the room view loses the same bone.
     take(part(_sceneBones, "bone"), _itemBone, {part(_sceneBones, "_bone"), part(part(_sceneMain, "bones"), "_heapBone")});
     _mainStoneOut = hiddenPart(part(_sceneMain, "leftWall"), "_stoneOut");

@@ -55,6 +55,7 @@ Room3::Room3() : LevelRoom(3) {
     _drawer = hiddenPart(_scenePuzzle, "_drawer");
     _mainSetStones = numberedParts(part(_sceneMain, "_panelStones"), "s", PUZZLE_BUTTON_COUNT, 1);
     _mainDrawerOpen = hiddenPart(_sceneMain, "_drawerOpen");
+    _mainWebBurnt = hiddenPart(_sceneMain, "_webBurnt");
     _bottomTool = takeWhenShown(_scenePuzzle, "bottomTool", _itemBottomTool);
 
     // The bottle with the paper, and the doors' lock.
@@ -77,6 +78,7 @@ void Room3::onTorchClick() {
 void Room3::onSpiderClick() {
     if (!useSelected(_itemTorchFire)) return;
     hide({_spider, _mainSpiderPicture});
+    _mainWebBurnt->setVisible(true);
     _tool->setMouseEnabled(true);
     play(SOUND_FIRE_LIT);
     play(SOUND_SPIDER);

@@ -58,6 +58,7 @@ private:
     // The room view's own pictures of what its close views change.
     std::vector<Ref> _mainSetStones;
     Ref _mainDrawerOpen;
+    Ref _mainWebBurnt;
     Ref _doorsLeavesOpen;
     // Spider.
     Ref _spider;
