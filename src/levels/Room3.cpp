@@ -47,7 +47,10 @@ Room3::Room3() : LevelRoom(3) {
     // The spider guards the key's bow until it is burnt away.
     _spider = onClick(part(_sceneSpider, "spider"), [this] { onSpiderClick(); });
     _tool = inert(part(_sceneSpider, "tool"));
-    take(_tool, _itemTopTool, {_mainSpider});
+    // Once the spider is burnt the room view shows charred threads and the bow hanging alone.
+    _mainWebBurnt = hiddenPart(_sceneMain, "_webBurnt");
+    _mainBowHanging = hiddenPart(_sceneMain, "_bowHanging");
+    take(_tool, _itemTopTool, {_mainSpider, _mainBowHanging});
 
     // The wall of slots, all empty; the drawer below holds the key's shaft.
     _slots = alphaButtons(_scenePuzzle, "p", PUZZLE_BUTTON_COUNT,
@@ -55,7 +58,6 @@ Room3::Room3() : LevelRoom(3) {
     _drawer = hiddenPart(_scenePuzzle, "_drawer");
     _mainSetStones = numberedParts(part(_sceneMain, "_panelStones"), "s", PUZZLE_BUTTON_COUNT, 1);
     _mainDrawerOpen = hiddenPart(_sceneMain, "_drawerOpen");
-    _mainWebBurnt = hiddenPart(_sceneMain, "_webBurnt");
     _bottomTool = takeWhenShown(_scenePuzzle, "bottomTool", _itemBottomTool);
 
     // The bottle with the paper, and the doors' lock.
@@ -78,7 +80,7 @@ void Room3::onTorchClick() {
 void Room3::onSpiderClick() {
     if (!useSelected(_itemTorchFire)) return;
     hide({_spider, _mainSpiderPicture});
-    _mainWebBurnt->setVisible(true);
+    show({_mainWebBurnt, _mainBowHanging});
     _tool->setMouseEnabled(true);
     play(SOUND_FIRE_LIT);
     play(SOUND_SPIDER);

@@ -59,6 +59,7 @@ private:
     std::vector<Ref> _mainSetStones;
     Ref _mainDrawerOpen;
     Ref _mainWebBurnt;
+    Ref _mainBowHanging;
     Ref _doorsLeavesOpen;
     // Spider.
     Ref _spider;
