@@ -31,8 +31,11 @@ Room1::Room1() : LevelRoom(1) {
     // gate keeps taking them in both states.
     onClick(part(_sceneMain, "gate"), [this] { onGateClick(); });
 
-    take(part(_sceneRocks, "rocks"), _itemRock);
-    take(part(_sceneBones, "bone"), _itemBone, {part(_sceneBones, "_bone")});
+    // The flint in front of the room view's rock pile is the one the close view gives.
+    take(part(_sceneRocks, "rocks"), _itemRock, {part(part(_sceneMain, "rocks"), "_flint")});
+    // The heap in the room view loses the same bone.
+    take(part(_sceneBones, "bone"), _itemBone, {part(_sceneBones, "_bone"), part(part(_sceneMain, "bones"), "_heapBone")});
+    _mainStoneOut = hiddenPart(part(_sceneMain, "leftWall"), "_stoneOut");
 
     _stoneAnimation = clip(_sceneLeftWall, "stoneAnimation");
     _stoneAnimation->gotoAndStop(1);
@@ -61,6 +64,7 @@ void Room1::onStoneClick() {
     if (inventory().hasItem(_itemBoneBroken)) {
         // Held is enough: the player need not select the broken bone.
         _stoneAnimation->gotoAndStop(pulledOut);
+        _mainStoneOut->setVisible(true);
         inventory().removeItem(_itemBoneBroken);
         play(SOUND_BRICK_REMOVE);
     } else if (_stoneAnimation->currentFrame() == pulledOut) {

@@ -33,6 +33,8 @@ private:
     Ref _lockZoom;
 
     Ref _gateOpen;
+    // The room view's own picture of the stone pulled out of the wall.
+    Ref _mainStoneOut;
     ClipRef _stoneAnimation;
     // lock1 to lock6 of the close-up, tested together.
     std::vector<ClipRef> _locks;

@@ -47,17 +47,23 @@ Room3::Room3() : LevelRoom(3) {
     // The spider guards the key's bow until it is burnt away.
     _spider = onClick(part(_sceneSpider, "spider"), [this] { onSpiderClick(); });
     _tool = inert(part(_sceneSpider, "tool"));
-    take(_tool, _itemTopTool, {_mainSpider});
+    // Once the spider is burnt the room view shows charred threads and the bow hanging alone.
+    _mainWebBurnt = hiddenPart(_sceneMain, "_webBurnt");
+    _mainBowHanging = hiddenPart(_sceneMain, "_bowHanging");
+    take(_tool, _itemTopTool, {_mainSpider, _mainBowHanging});
 
     // The wall of slots, all empty; the drawer below holds the key's shaft.
     _slots = alphaButtons(_scenePuzzle, "p", PUZZLE_BUTTON_COUNT,
                           [this](runtime::DisplayNode& slot) { onSlotClick(slot); });
     _drawer = hiddenPart(_scenePuzzle, "_drawer");
+    _mainSetStones = numberedParts(part(_sceneMain, "_panelStones"), "s", PUZZLE_BUTTON_COUNT, 1);
+    _mainDrawerOpen = hiddenPart(_sceneMain, "_drawerOpen");
     _bottomTool = takeWhenShown(_scenePuzzle, "bottomTool", _itemBottomTool);
 
     // The bottle with the paper, and the doors' lock.
     _bottle = onClick(part(_sceneBottle, "bottle"), [this] { onBottleClick(); });
     _lock = onClick(part(_sceneDoors, "lock"), [this] { onLockClick(); });
+    _doorsLeavesOpen = hiddenPart(_sceneDoors, "_leavesOpen");
 
     // The crumbled slot is no slot at all.
     _slots[MISSING_SLOT - 1]->setVisible(false);
@@ -74,6 +80,7 @@ void Room3::onTorchClick() {
 void Room3::onSpiderClick() {
     if (!useSelected(_itemTorchFire)) return;
     hide({_spider, _mainSpiderPicture});
+    show({_mainWebBurnt, _mainBowHanging});
     _tool->setMouseEnabled(true);
     play(SOUND_FIRE_LIT);
     play(SOUND_SPIDER);
@@ -88,7 +95,7 @@ void Room3::onBottleClick() {
 void Room3::onLockClick() {
     if (!useSelected(_itemTool)) return;
     _lock->setVisible(false);
-    _mainDoorsOpen->setVisible(true);
+    show({_mainDoorsOpen, _doorsLeavesOpen});
     setActiveScene(_sceneMain);
     play(SOUND_OPEN_CEIL_DOORS);
 }
@@ -105,6 +112,7 @@ void Room3::onSlotClick(runtime::DisplayNode& slot) {
         // A set stone comes back as the first rock the inventory lacks among
         // those picked up: one still lying in the room is not in a slot.
         slot.setAlpha(0);
+        showSetStones();
         for (std::size_t i = 0; i < _rocks.size(); ++i) {
             if (!_stoneSpots[i]->visible() && !inventory().hasItem(_rocks[i])) {
                 inventory().addItem(_rocks[i]);
@@ -116,6 +124,7 @@ void Room3::onSlotClick(runtime::DisplayNode& slot) {
     if (!inventory().isSelectedOneOfItems(_rocks)) return;
     inventory().removeSelectedItem();
     slot.setAlpha(1);
+    showSetStones();
     bool solved = true;
     for (int index : SOLUTION) solved = solved && _slots[index]->alpha() == 1;
     if (!solved) {
@@ -127,8 +136,12 @@ void Room3::onSlotClick(runtime::DisplayNode& slot) {
 
 void Room3::onDrawerOpen() {
     Actions::setPropertyOnAllSprites(_slots, "mouseEnabled", false);
-    show({_drawer, _bottomTool});
+    show({_drawer, _bottomTool, _mainDrawerOpen});
     play(SOUND_STONE_DRAWER);
+}
+
+void Room3::showSetStones() {
+    for (std::size_t i = 0; i < _slots.size(); ++i) _mainSetStones[i]->setVisible(_slots[i]->alpha() == 1);
 }
 
 std::vector<std::string> Room3::brokenInvariants() const {

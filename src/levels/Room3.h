@@ -37,6 +37,8 @@ private:
     void onDoorsClick();
     void onSlotClick(runtime::DisplayNode& slot);
     void onDrawerOpen();
+    // The room view's small panel shows a stone in each hole the close view has one in.
+    void showSetStones();
 
     Ref _sceneMain;
     Ref _sceneStone;
@@ -53,6 +55,12 @@ private:
     Ref _mainSpiderPicture;
     Ref _mainBottle;
     Ref _mainBottlePicture;
+    // The room view's own pictures of what its close views change.
+    std::vector<Ref> _mainSetStones;
+    Ref _mainDrawerOpen;
+    Ref _mainWebBurnt;
+    Ref _mainBowHanging;
+    Ref _doorsLeavesOpen;
     // Spider.
     Ref _spider;
     Ref _tool;

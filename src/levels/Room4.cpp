@@ -45,6 +45,9 @@ Room4::Room4() : LevelRoom(4) {
     _mainPictureMoved = hiddenPart(_sceneMain, "_pictureMoved");
     _mainSwordInWall = hiddenPart(_sceneMain, "_swordInWall");
     _mainLit = hiddenPart(_sceneMain, "_lit");
+    _mainChestOpen = hiddenPart(part(_sceneMain, "chest"), "_chestOpen");
+    _mainDeskChestOpen = hiddenPart(part(_sceneMain, "desk"), "_deskChestOpen");
+    _mainDoorOpen = hiddenPart(part(_sceneMain, "door"), "_doorOpen");
 
     // Hole: the darkness lies over the key until a flame drives it off.
     _darkness = onClick(part(_sceneHole, "darkness"), [this] { onDarknessClick(); });
@@ -106,7 +109,7 @@ void Room4::onCodeButtonClick(int position) {
     play(SOUND_BUTTON);
     if (_code != SOLUTION) return;
     for (const Ref& button : _codeButtons) button->setVisible(false);
-    show({_tableOpenChest, _doorKey});
+    show({_tableOpenChest, _doorKey, _mainDeskChestOpen});
     _tableChest->setVisible(false);
     setActiveScene(_sceneTable);
     play(SOUND_CHEST_OPEN);
@@ -132,6 +135,8 @@ void Room4::onPaintingClick() { setActiveScene(_zoomLiquid->visible() ? _scenePa
 void Room4::onDoorClick() {
     if (_doorOpening || !isSelected(_itemKeyDoor)) return;
     _doorOpening = true;
+    // The door is seen open while it swings, before the room is left.
+    _mainDoorOpen->setVisible(true);
     play(SOUND_DOORS_OPEN, [this] { finishRoom(); });
 }
 
@@ -161,7 +166,7 @@ void Room4::onChestClick() {
 void Room4::onChestUnlocked() {
     inventory().removeItem(_itemKey);
     _chest->setVisible(false);
-    show({_chestOpen, _blade});
+    show({_chestOpen, _blade, _mainChestOpen});
     play(SOUND_OLD_CHEST_OPEN);
 }
 

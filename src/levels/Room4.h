@@ -64,6 +64,10 @@ private:
     Ref _mainPictureMoved;
     Ref _mainSwordInWall;
     Ref _mainLit;
+    // The room view's own pictures of what its close views open.
+    Ref _mainChestOpen;
+    Ref _mainDeskChestOpen;
+    Ref _mainDoorOpen;
     // Hole.
     Ref _darkness;
     // Chest.

@@ -41,7 +41,6 @@ constexpr double TOLERANCE = 0.5;
 // Texts that may break the rule: "asset|text", with the reason.
 const std::map<std::string, std::string> EXCEPTIONS = {
     // Written on a brick wall: the wall carries them, across the joints of its bricks.
-    {"room4/scenes/SceneMain|2 5 9 1", "painted on the wall under the lit torch"},
     {"room4/scenes/SceneRightTorch|5", "a glowing digit on the wall round the torch"},
     {"room4/scenes/SceneRightTorch|9", "a glowing digit on the wall round the torch"},
     {"room4/scenes/SceneRightTorch|1", "a glowing digit on the wall round the torch"},
