@@ -174,7 +174,7 @@ protected:
             }
             advance(100);
         }
-        EXPECT_EQ(Replay::active(), nullptr);
+        EXPECT_EQ(Replay::active(), nullptr) << "level " << level << " still playing \"" << replay->caption() << "\"";
         return seen;
     }
     bool layerOnStage() { return app::findTopmostByClass(game.stage(), Replay::CLASS_NAME) != nullptr; }
