@@ -48,6 +48,8 @@ Room12::Room12() : LevelRoom(12) {
     _mainChestOpened = hiddenPart(_sceneMain, "_chestOpened");
     _mainFountainDrained = hiddenPart(_sceneMain, "_fountainDrained");
     _mainTiles = numberedParts(_mainNoPlants, "_tile", PIPE_COUNT);
+    _mainChestMinutes = part(_sceneMain, "_chestMinutes");
+    _mainChestHours = part(_sceneMain, "_chestHours");
 
     // Clock: the body and then its minute hand go on the wall's nail.
     onClick(part(_sceneClock, "clockSpot"), [this] { onClockSpotClick(); });
@@ -104,7 +106,7 @@ Room12::Room12() : LevelRoom(12) {
     _tableMinutes = part(tableChest, "_lockMinutes");
     _tableHours = part(tableChest, "_lockHours");
     _tableChestOpened = hiddenPart(tableChest, "_chestOpened");
-    showHandsOnTable();
+    showHandsOutsideTheChestView();
     struct Arrow {
         const char* name;
         Ref Room12::*hand;
@@ -174,7 +176,7 @@ void Room12::onClockSpotClick() {
 
 void Room12::onArrowClick(const Ref& hand, double step) {
     hand->setRotation(hand->rotation() + step);
-    showHandsOnTable();
+    showHandsOutsideTheChestView();
     if (lockAngle(_hours->rotation()) == HOURS_RIGHT && lockAngle(_minutes->rotation()) == MINUTES_RIGHT) {
         Actions::setPropertyOnAllSprites(_arrows, "mouseEnabled", false);
         show({_chestOpen, _scissors, _tableChestOpened, _mainChestOpened});
@@ -216,9 +218,9 @@ void Room12::onLockClick() {
     });
 }
 
-void Room12::showHandsOnTable() {
-    _tableMinutes->setRotation(_minutes->rotation());
-    _tableHours->setRotation(_hours->rotation());
+void Room12::showHandsOutsideTheChestView() {
+    for (const Ref& minutes : {_tableMinutes, _mainChestMinutes}) minutes->setRotation(_minutes->rotation());
+    for (const Ref& hours : {_tableHours, _mainChestHours}) hours->setRotation(_hours->rotation());
 }
 
 void Room12::showPipesInRoomView() {

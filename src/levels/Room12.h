@@ -65,8 +65,8 @@ private:
     void onPlantsClick();
     void onPipesInOrder();
     void onLockClick();
-    // The table's chest face shows the close view's hands.
-    void showHandsOnTable();
+    // The chest's face on the table and in the room view shows the close view's hands.
+    void showHandsOutsideTheChestView();
     // The room view's pipe panel shows the pieces where the close view has them.
     void showPipesInRoomView();
 
@@ -103,6 +103,8 @@ private:
     Ref _mainClockHand;
     Ref _mainChestOpened;
     Ref _mainFountainDrained;
+    Ref _mainChestMinutes;
+    Ref _mainChestHours;
     std::vector<Ref> _mainTiles;
     // Clock.
     Ref _clockPlaced;
