@@ -102,6 +102,7 @@ Room11::Room11() : LevelRoom(11) {
     // Exit.
     onClick(part(_sceneExit, "key"), [this] { onExitKeyholeClick(); });
     _exitKeyInLock = hiddenPart(_sceneExit, "_key");
+    _exitDoorOpen = hiddenPart(_sceneExit, "_doorOpen");
 
     // Root room.
     addWays(_sceneHiddenRoom, {{"digSpot", _sceneHole}, {"tree", _sceneTree}});
@@ -234,7 +235,7 @@ void Room11::onBoxClick() {
 
 void Room11::onExitKeyholeClick() {
     if (!useSelected(_itemExitKey)) return;
-    show({_exitKeyInLock, _mainExit});
+    show({_exitKeyInLock, _mainExit, _exitDoorOpen});
     after(EXIT_RETURN_MS, [this] { setActiveScene(_sceneMain); });
     play(SOUND_DOORS_OPEN);
 }

@@ -121,6 +121,7 @@ private:
     Ref _exitKey;
     // Exit.
     Ref _exitKeyInLock;
+    Ref _exitDoorOpen;  // the door swung open in its close view, as the cellar shows it
 
     Ref _itemShovelTop;
     Ref _itemShovelBottom;

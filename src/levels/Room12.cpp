@@ -40,6 +40,16 @@ Room12::Room12() : LevelRoom(12) {
     _mainExitOpen = hiddenPart(_sceneMain, "_exitOpen");
     _mainClockPlaced = hiddenPart(_sceneMain, "_clockPlaced");
     _mainNoPlants = hiddenPart(_sceneMain, "_noPlants");
+    // The room view follows what the close views change.
+    _mainHollowLit = hiddenPart(_sceneMain, "_hollowLit");
+    _mainHollowClock = hiddenPart(_sceneMain, "_hollowClock");
+    _mainPodOpen = hiddenPart(_sceneMain, "_podOpen");
+    _mainClockHand = hiddenPart(_sceneMain, "_clockHand");
+    _mainChestOpened = hiddenPart(_sceneMain, "_chestOpened");
+    _mainFountainDrained = hiddenPart(_sceneMain, "_fountainDrained");
+    _mainTiles = numberedParts(_mainNoPlants, "_tile", PIPE_COUNT);
+    _mainChestMinutes = part(_sceneMain, "_chestMinutes");
+    _mainChestHours = part(_sceneMain, "_chestHours");
 
     // Clock: the body and then its minute hand go on the wall's nail.
     onClick(part(_sceneClock, "clockSpot"), [this] { onClockSpotClick(); });
@@ -49,6 +59,7 @@ Room12::Room12() : LevelRoom(12) {
     // Exit.
     _lock = onClick(part(_sceneExit, "lock"), [this] { onLockClick(); });
     _keyInLock = hiddenPart(_sceneExit, "_key");
+    _exitDoorOpen = hiddenPart(_sceneExit, "_doorOpen");
 
     // Fountain: the key lies at the bottom, seen once the water has gone.
     _fountainEmpty = hiddenPart(_sceneFountain, "_fountainEmpty");
@@ -63,19 +74,24 @@ Room12::Room12() : LevelRoom(12) {
     _substitutionPuzzle = std::make_shared<escapes::SubstitutionPuzzle>(part(_scenePipes, "pipes"));
     _pipesListener =
         _substitutionPuzzle->addEventListener(PuzzleWidget::COMPLETE, [this](runtime::Event&) { onPipesInOrder(); });
+    // A swap's click bubbles up to the pieces' container after the piece has moved.
+    onClick(_substitutionPuzzle->pieces(), [this] { showPipesInRoomView(); });
+    showPipesInRoomView();
 
     // Plant: fed an apple, it opens on the clock's minute hand.
     _plant = onClick(part(_scenePlant, "plant"), [this] { onPlantClick(); });
     _plantOpen = hiddenPart(_scenePlant, "_plantOpen");
-    _clockPointer = takeWhenShown(_scenePlant, "clockPointer", _itemClockPointer);
+    _clockPointer = hiddenPart(_scenePlant, "clockPointer");
+    take(_clockPointer, _itemClockPointer);
 
     // Tree: the dark hollow hides the clock until a burning candle lights it.
     _hole = onClick(part(_sceneTree, "hole"), [this] { onHoleClick(); });
     _light = hiddenPart(_sceneTree, "_light");
-    _treeClock = takeWhenShown(_sceneTree, "clock", _itemClockBase);
+    _treeClock = hiddenPart(_sceneTree, "clock");
+    take(_treeClock, _itemClockBase, {_mainHollowClock});
 
     // Table.
-    take(part(_sceneTable, "apples"), _itemApple);
+    take(part(_sceneTable, "apples"), _itemApple, {part(_sceneMain, "_apples")});
     take(part(_sceneTable, "candle"), _itemCandle, {part(_sceneMain, "candle")});
     zoomOnClick(part(_sceneTable, "chest"), _sceneChest);
 
@@ -86,6 +102,11 @@ Room12::Room12() : LevelRoom(12) {
     _hours = part(_sceneChest, "_hours");
     _minutes->setRotation(_minutes->rotation() + MINUTES_START_TURN);
     _hours->setRotation(_hours->rotation() + HOURS_START_TURN);
+    const Ref tableChest = part(_sceneTable, "chest");
+    _tableMinutes = part(tableChest, "_lockMinutes");
+    _tableHours = part(tableChest, "_lockHours");
+    _tableChestOpened = hiddenPart(tableChest, "_chestOpened");
+    showHandsOutsideTheChestView();
     struct Arrow {
         const char* name;
         Ref Room12::*hand;
@@ -129,7 +150,7 @@ void Room12::onCandlesClick() {
 void Room12::onHoleClick() {
     if (!useSelected(_itemCandleFire)) return;
     _hole->setMouseEnabled(false);
-    show({_light, _treeClock});
+    show({_light, _treeClock, _mainHollowLit, _mainHollowClock});
     play(SOUND_FIRE_LIT);
 }
 
@@ -137,7 +158,7 @@ void Room12::onPlantClick() {
     if (!useSelected(_itemApple)) return;
     play(SOUND_APPLE_THROW, [this] {
         _plant->setMouseEnabled(false);
-        show({_plantOpen, _clockPointer});
+        show({_plantOpen, _clockPointer, _mainPodOpen});
         play(SOUND_PLANT);
     });
 }
@@ -148,16 +169,17 @@ void Room12::onClockSpotClick() {
         play(SOUND_WOOD_PLACE);
     } else if (isSelected(_itemClockPointer) && _clockPlaced->visible()) {
         inventory().removeSelectedItem();
-        _pointerPlaced->setVisible(true);
+        show({_pointerPlaced, _mainClockHand});
         play(SOUND_CLOCK_REPAIR);
     }
 }
 
 void Room12::onArrowClick(const Ref& hand, double step) {
     hand->setRotation(hand->rotation() + step);
+    showHandsOutsideTheChestView();
     if (lockAngle(_hours->rotation()) == HOURS_RIGHT && lockAngle(_minutes->rotation()) == MINUTES_RIGHT) {
         Actions::setPropertyOnAllSprites(_arrows, "mouseEnabled", false);
-        show({_chestOpen, _scissors});
+        show({_chestOpen, _scissors, _tableChestOpened, _mainChestOpened});
         play(SOUND_CHEST_OPEN);
     }
     play(SOUND_CLOCK_TICK);
@@ -180,7 +202,8 @@ void Room12::onPlantsClick() {
 
 void Room12::onPipesInOrder() {
     _substitutionPuzzle->removeEventListener(PuzzleWidget::COMPLETE, _pipesListener);
-    show({_fountainEmpty, _fountainKey});
+    showPipesInRoomView();
+    show({_fountainEmpty, _fountainKey, _mainFountainDrained});
     play(SOUND_WATER_POUR_OUT);
 }
 
@@ -189,10 +212,26 @@ void Room12::onLockClick() {
     _keyInLock->setVisible(true);
     _lock->setMouseEnabled(false);
     play(SOUND_PADLOCK_UNLOCK, [this] {
-        _mainExitOpen->setVisible(true);
+        show({_mainExitOpen, _exitDoorOpen});
         setActiveScene(_sceneMain);
         play(SOUND_WOOD_OPEN);
     });
+}
+
+void Room12::showHandsOutsideTheChestView() {
+    for (const Ref& minutes : {_tableMinutes, _mainChestMinutes}) minutes->setRotation(_minutes->rotation());
+    for (const Ref& hours : {_tableHours, _mainChestHours}) hours->setRotation(_hours->rotation());
+}
+
+void Room12::showPipesInRoomView() {
+    // Each close-view piece stands on a grid of PIPE_TILE units; the room view's
+    // tiles are the same pieces at ROOM_TILE units, on the panel beside the door.
+    for (int i = 0; i < PIPE_COUNT; ++i) {
+        const Ref& piece = part(_substitutionPuzzle->pieces(), "pipe" + std::to_string(i + 1));
+        const double column = std::round((piece->x() - PIPE_ORIGIN_X) / PIPE_TILE);
+        const double row = std::round((piece->y() - PIPE_ORIGIN_Y) / PIPE_TILE);
+        _mainTiles[i]->setPosition(ROOM_ORIGIN_X + column * ROOM_TILE, ROOM_ORIGIN_Y + row * ROOM_TILE);
+    }
 }
 
 std::vector<std::string> Room12::brokenInvariants() const {

@@ -36,6 +36,12 @@ public:
     static constexpr int HOURS_RIGHT = 240;
     static constexpr int MINUTES_RIGHT = 0;
 
+    // The pipe panel: six pieces on a 3 x 2 grid, in the close view and again,
+    // smaller, in the room view.
+    static constexpr int PIPE_COUNT = 6;
+    static constexpr double PIPE_ORIGIN_X = 195, PIPE_ORIGIN_Y = 70, PIPE_TILE = 100;
+    static constexpr double ROOM_ORIGIN_X = 434, ROOM_ORIGIN_Y = 63, ROOM_TILE = 40;
+
     Room12();
     ~Room12() override;
 
@@ -59,6 +65,10 @@ private:
     void onPlantsClick();
     void onPipesInOrder();
     void onLockClick();
+    // The chest's face on the table and in the room view shows the close view's hands.
+    void showHandsOutsideTheChestView();
+    // The room view's pipe panel shows the pieces where the close view has them.
+    void showPipesInRoomView();
 
     // Scenes, and the chest's zoom view.
     Ref _sceneMain;
@@ -87,12 +97,22 @@ private:
     Ref _mainClockPlaced;
     Ref _mainNoPlants;
     Ref _candles;
+    Ref _mainHollowLit;
+    Ref _mainHollowClock;
+    Ref _mainPodOpen;
+    Ref _mainClockHand;
+    Ref _mainChestOpened;
+    Ref _mainFountainDrained;
+    Ref _mainChestMinutes;
+    Ref _mainChestHours;
+    std::vector<Ref> _mainTiles;
     // Clock.
     Ref _clockPlaced;
     Ref _pointerPlaced;
     // Exit.
     Ref _lock;
     Ref _keyInLock;
+    Ref _exitDoorOpen;
     // Fountain.
     Ref _fountainEmpty;
     Ref _fountainKey;
@@ -115,4 +135,8 @@ private:
     Ref _hours;
     std::vector<Ref> _arrows;
     Ref _scissors;
+    // Table: the chest's face and lid as seen on the table.
+    Ref _tableMinutes;
+    Ref _tableHours;
+    Ref _tableChestOpened;
 };

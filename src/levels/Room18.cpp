@@ -53,6 +53,7 @@ Room18::Room18() : LevelRoom(18) {
     take(_rocks, _itemRocks, {looseRocks});
     _branch = onClick(part(_sceneMainZoom, "branch"), [this] { onBranchClick(); });
     onClick(part(_sceneMainZoom, "rocksToCrush"), [this] { onRocksToCrushClick(); });
+    _zoomMouthOpen = hiddenPart(_sceneMainZoom, "_mouthOpen");
 
     // Left hall: the cave opens once the gap in the path is filled.
     onClick(part(_sceneLeftHall, "rocksHotspot"), [this] { onRocksHotspotClick(); });
@@ -123,7 +124,7 @@ void Room18::onRocksToCrushClick() {
     if (!useSelected(_itemHammer)) return;
     play(SOUND_STONE_BREAK, [this] {
         setActiveScene(_sceneMain);
-        _exitOpen->setVisible(true);
+        show({_exitOpen, _zoomMouthOpen});
     });
 }
 

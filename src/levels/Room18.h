@@ -75,6 +75,7 @@ private:
     // Main view: the open mouth, and the pictures of what the close view takes away.
     Ref _axe;
     Ref _exitOpen;
+    Ref _zoomMouthOpen;  // the mouth cleared in its close view, as the room view shows it
     Ref _mainBranch;
     // The mouth close up.
     Ref _rocks;

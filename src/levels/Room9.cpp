@@ -41,6 +41,11 @@ Room9::Room9() : LevelRoom(9) {
     _doors = inert(onClick(part(_sceneMain, "doors"), [this] { finishRoom(); }));
     _wallOpen = hiddenPart(_sceneMain, "_wallOpen");
     _ballLight = hiddenPart(_sceneMain, "_ballLight");
+    // The room view follows what the close views change.
+    _mainStars = numberedParts(part(_sceneMain, "window"), "_star", STAR_COUNT);
+    _mainBoxOpen = hiddenPart(_sceneMain, "_boxOpen");
+    _mainCupboardOpen = hiddenPart(_sceneMain, "_cupboardOpen");
+    _mainDiskPlaced = hiddenPart(_sceneMain, "_diskPlaced");
 
     // The ball, close up: taking it also takes it off the floor of the main view.
     take(part(_sceneBall, "ball"), _itemBall, {part(_sceneMain, "_ball"), part(_sceneMain, "ball")});
@@ -48,15 +53,18 @@ Room9::Room9() : LevelRoom(9) {
     // Keyhole.
     _keyhole = onClick(part(_sceneKeyhole, "keyhole"), [this] { onKeyholeClick(); });
     _keyInLock = hiddenPart(_sceneKeyhole, "_key");
+    _keyholeWallSlid = hiddenPart(_sceneKeyhole, "_wallSlid");
 
     // Right shelf: the cupboard opens on the disk; the blue book stands beside it.
     _shelf = onClick(part(_sceneRightShelf, "shelf"), [this] { onShelfClick(); });
     _shelfOpen = hiddenPart(_sceneRightShelf, "_shelfOpen");
-    _disk = takeWhenShown(_sceneRightShelf, "disk", _itemDisk);
-    take(part(_sceneRightShelf, "book"), _itemBook2, {}, _itemBook2Zoom, SOUND_PAPER);
+    _disk = hiddenPart(_sceneRightShelf, "disk");
+    take(_disk, _itemDisk, {part(_mainCupboardOpen, "_cupboardDisk")});
+    take(part(_sceneRightShelf, "book"), _itemBook2, {part(_sceneMain, "_blueBook")}, _itemBook2Zoom, SOUND_PAPER);
 
     // Straight shelf.
-    take(part(_sceneStraightShelf, "book"), _itemBook3, {}, _itemBook3Zoom, SOUND_PAPER);
+    take(part(_sceneStraightShelf, "book"), _itemBook3, {part(part(_sceneMain, "straightShelf"), "_greenBook")},
+         _itemBook3Zoom, SOUND_PAPER);
 
     // Window: the four stars, collected in order with the ball.
     _stars = onClick(part(_sceneWindow, "stars"), [this] { onStarsClick(); });
@@ -66,19 +74,24 @@ Room9::Room9() : LevelRoom(9) {
     _hole = onClick(part(_sceneTable, "hole"), [this] { onHoleClick(); });
     _tableOpen = hiddenPart(_sceneTable, "_tableOpen");
     _chest = inert(part(_sceneTable, "chest"));
+    _tableDiskInHole = hiddenPart(_sceneTable, "_diskInHole");
+    _tableWheels = numberedClips(_chest, "_wheel", PUZZLE_NUMBER_COUNT);
+    _tableDrawerOut = hiddenPart(_chest, "_drawerOut");
     zoomOnClick(_chest, _sceneInTablePuzzle, false);
 
     // The box: 24 stones, all dark; they stay live after the box has opened.
     _puzzleButtons = alphaButtons(_sceneShelfChest, "p", PUZZLE_BUTTON_COUNT,
                                   [this](runtime::DisplayNode& b) { onPuzzleButtonClick(b); });
     _chestOpen = hiddenPart(_sceneShelfChest, "_chestOpen");
-    _key = takeWhenShown(_sceneShelfChest, "key", _itemKey);
+    _key = hiddenPart(_sceneShelfChest, "key");
+    take(_key, _itemKey, {part(_mainBoxOpen, "_boxKey")});
 
     // The wheel lock in the table.
     _puzzleNumbers = numberedClips(_sceneInTablePuzzle, "number", PUZZLE_NUMBER_COUNT);
-    onEachClick(_puzzleNumbers, [this](std::size_t i) { onPuzzleNumberClick(*_puzzleNumbers[i]); });
+    onEachClick(_puzzleNumbers, [this](std::size_t i) { onPuzzleNumberClick(i); });
     _drawer = hiddenPart(_sceneInTablePuzzle, "_drawer");
-    _parchment = takeWhenShown(_sceneInTablePuzzle, "parchment", _itemParchment, _itemParchmentZoom, SOUND_PAPER);
+    _parchment = hiddenPart(_sceneInTablePuzzle, "parchment");
+    take(_parchment, _itemParchment, {part(_tableDrawerOut, "_drawerParchment")}, _itemParchmentZoom, SOUND_PAPER);
 }
 
 Room9::~Room9() = default;
@@ -87,7 +100,7 @@ void Room9::onStarsClick() {
     if (!isSelected(_itemBall)) return;
     for (int i = 0; i < STAR_COUNT; ++i) {
         if (!_starNodes[i]->visible()) continue;
-        _starNodes[i]->setVisible(false);
+        hide({_starNodes[i], _mainStars[i]});
         play(SOUND_STAR_COLLECT);
         if (i == STAR_COUNT - 1) {
             _stars->setMouseEnabled(false);
@@ -113,24 +126,25 @@ void Room9::onPuzzleButtonClick(runtime::DisplayNode& button) {
         play(SOUND_STONE_BUTTON);
         return;
     }
-    show({_chestOpen, _key});
+    show({_chestOpen, _key, _mainBoxOpen});
     play(SOUND_STONE_BUTTON, [this] { play(SOUND_STONE_DRAWER); });
 }
 
-void Room9::onPuzzleNumberClick(runtime::Clip& number) {
-    number.nextFrame();
+void Room9::onPuzzleNumberClick(std::size_t i) {
+    _puzzleNumbers[i]->nextFrame();
+    _tableWheels[i]->gotoAndStop(_puzzleNumbers[i]->currentFrame());
     if (!Actions::isRightCombination(_puzzleNumbers)) {
         play(SOUND_BUTTON);
         return;
     }
     for (const auto& n : _puzzleNumbers) n->setMouseEnabled(false);
-    show({_drawer, _parchment});
+    show({_drawer, _parchment, _tableDrawerOut});
     play(SOUND_BUTTON, [this] { play(SOUND_CHEST_OPEN); });
 }
 
 void Room9::onKeyholeClick() {
     if (!useSelected(_itemKey)) return;
-    show({_keyInLock, _wallOpen});
+    show({_keyInLock, _wallOpen, _keyholeWallSlid});
     _doors->setMouseEnabled(true);
     play(SOUND_PADLOCK_UNLOCK, [this] {
         play(SOUND_CLOSET_MOVE);
@@ -139,7 +153,7 @@ void Room9::onKeyholeClick() {
 }
 
 void Room9::onShelfClick() {
-    show({_shelfOpen, _disk});
+    show({_shelfOpen, _disk, _mainCupboardOpen});
     _shelf->setMouseEnabled(false);
     play(SOUND_CLOSET_OPEN);
 }
@@ -148,7 +162,7 @@ void Room9::onHoleClick() {
     if (!useSelected(_itemDisk)) return;
     _hole->setMouseEnabled(false);
     _chest->setMouseEnabled(true);
-    _tableOpen->setVisible(true);
+    show({_tableOpen, _tableDiskInHole, _mainDiskPlaced});
     play(SOUND_WOOD_OPEN);
 }
 

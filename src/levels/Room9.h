@@ -40,7 +40,7 @@ private:
     void onStarsClick();
     void onLeftShelfClick();
     void onPuzzleButtonClick(runtime::DisplayNode& button);
-    void onPuzzleNumberClick(runtime::Clip& number);
+    void onPuzzleNumberClick(std::size_t i);
     void onKeyholeClick();
     void onShelfClick();
     void onHoleClick();
@@ -61,6 +61,10 @@ private:
     Ref _doors;
     Ref _wallOpen;
     Ref _ballLight;
+    std::vector<Ref> _mainStars;  // the window's stars, _star1 to _star4
+    Ref _mainBoxOpen;
+    Ref _mainCupboardOpen;
+    Ref _mainDiskPlaced;
     // Window.
     Ref _stars;
     std::vector<Ref> _starNodes;  // _s1 to _s4
@@ -71,6 +75,7 @@ private:
     // Keyhole.
     Ref _keyhole;
     Ref _keyInLock;
+    Ref _keyholeWallSlid;
     // Right shelf.
     Ref _shelf;
     Ref _shelfOpen;
@@ -79,6 +84,9 @@ private:
     Ref _hole;
     Ref _tableOpen;
     Ref _chest;
+    Ref _tableDiskInHole;
+    std::vector<ClipRef> _tableWheels;  // the lock's wheels as seen on the table
+    Ref _tableDrawerOut;
     // Table lock.
     std::vector<ClipRef> _puzzleNumbers;
     Ref _drawer;

@@ -853,6 +853,8 @@ def scenes():
     p.add(zoom(main_background() + beyond + door_frame() + door_closed()))
     p.add(node("key", zoom('<path d="%s" fill="none"/>' % LOCK_D), hit="M364,148 H428 V262 H364 Z"))
     p.add(state("_key", zoom(door_key_in())))
+    # the door swung open, as the cellar shows it once the key has turned
+    p.add(state("_doorOpen", zoom(door_open())))
     p.add(vignette())
     p.write("scenes/SceneExit", "the oak door's brass lock plate")
     # the cupboard

@@ -443,6 +443,10 @@ def scene_main_zoom():
     b.append(node("branch", exit_branch() + exit_branch_hit()))
     x, y, s = LOOSE
     b.append(node("rocks", exit_loose() + hit_ellipse(x, y, s * 1.15, s * 0.85)))
+    # the mouth cleared, as the room view shows it once the boulders are crushed
+    tx, ty, sc = MAIN_EXIT
+    b.append(hidden("_mouthOpen", '<ellipse cx="%g" cy="%g" rx="%g" ry="%g" fill="url(#dayGlow)"/>' % ((345 - tx) / sc, (250 - ty) / sc, 150 / sc, 110 / sc)
+                    + exit_open_main()))
     b.append(vignette())
     svg("scenes/SceneMainZoom", "\n".join(b), comment="the blocked mouth close up: cracked boulders, a dead branch pushed in from outside, loose rocks")
 

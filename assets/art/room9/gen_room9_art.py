@@ -70,38 +70,56 @@ def key_drawing(x, y, s=1.0, rot=0):
 def disk_drawing(cx, cy, r):
     return ('<circle cx="%s" cy="%s" r="%s" fill="url(#stoneG)" stroke="#3a3026" stroke-width="2"/>' % (cx, cy, r)
             + '<circle cx="%s" cy="%s" r="%s" fill="none" stroke="#d8b45a" stroke-width="1.5"/>' % (cx, cy, r * 0.7) + star(cx, cy, r * 0.45, fill="#d8b45a"))
+GREEN_BOOK = book(336, 154, 32, 76, "bookGreen")
+# The disk's star seen aslant, set in the table's hole.
+FLAT_STAR = '<polygon points="345.0,161.0 346.9,163.6 351.7,163.8 348.0,165.6 349.1,168.3 345.0,166.9 340.9,168.3 342.0,165.6 338.3,163.8 343.1,163.6" fill="#d8b45a"/>'
+def bookcase():
+    """The bookcase of the close view: three shelves of red and blue books, a gap for the green one."""
+    b = ['<rect x="170" y="30" width="350" height="320" fill="url(#woodFront)" stroke="#2a1608" stroke-width="3"/>']
+    rnd = random.Random(5)
+    for yy in (40, 150, 260):
+        b.append('<rect x="180" y="%d" width="330" height="80" fill="#2a1608"/><rect x="180" y="%d" width="330" height="8" fill="url(#woodTop)"/>' % (yy, yy + 80))
+        xx = 186
+        while xx < 480:
+            w = rnd.randrange(16, 26); h = rnd.randrange(56, 76)
+            if yy == 150 and 320 <= xx <= 376: xx = 380; continue
+            b.append(book(xx, yy + 80 - h, w, h, rnd.choice(["bookRed", "bookBlue"]))); xx += w + 2
+    return b
 def scene_main():
     b = [room_bg(300), '<circle cx="200" cy="90" r="160" fill="url(#glow)"/><circle cx="520" cy="100" r="150" fill="url(#glow)"/>',
          '<rect x="196" y="70" width="8" height="22" fill="#7a5a30"/><path d="M200 54 q6 10 0 16 q-6 -6 0 -16z" fill="#ffcf50"/>',
          '<rect x="516" y="66" width="8" height="22" fill="#7a5a30"/><path d="M520 50 q6 10 0 16 q-6 -6 0 -16z" fill="#ffcf50"/>',
          '<g id="window"><rect x="236" y="30" width="104" height="104" rx="50" ry="50" fill="#3a2a1c"/><rect x="244" y="38" width="88" height="92" rx="44" ry="44" fill="url(#skyG)"/>'
-         + star(262, 74, 6) + star(310, 58, 5) + star(312, 106, 6) + star(270, 110, 5)
+         + star(262, 74, 6, name="_star1") + star(310, 58, 5, name="_star2") + star(312, 106, 6, name="_star3") + star(270, 110, 5, name="_star4")
          + '<rect x="286" y="38" width="4" height="92" fill="#3a2a1c"/><rect x="244" y="82" width="88" height="4" fill="#3a2a1c"/><rect x="232" y="132" width="112" height="8" fill="#6a5a48"/></g>',
-         '<g id="leftShelf"><rect x="70" y="170" width="130" height="12" fill="url(#woodTop)" stroke="#2a1608"/><path d="M84 182 l10 22 h6 l-6 -22z M186 182 l-10 22 h-6 l6 -22z" fill="#4a2a12"/>'
+         '<g id="leftShelf"><path d="M70,170 163,160 186,160 199,170 199,182 176,203 94,203 70,182 Z" fill="#000" fill-opacity="0"/><rect x="70" y="170" width="130" height="12" fill="url(#woodTop)" stroke="#2a1608"/><path d="M84 182 l10 22 h6 l-6 -22z M186 182 l-10 22 h-6 l6 -22z" fill="#4a2a12"/>'
          '<ellipse cx="174" cy="169" rx="13" ry="4" fill="#2a1a0c"/><rect x="162" y="160" width="24" height="9" fill="url(#brassG)"/></g>',
          '<g id="box"><rect x="82" y="120" width="70" height="50" rx="3" fill="url(#woodFront)" stroke="#2a1608" stroke-width="1.5"/><rect x="82" y="114" width="70" height="10" rx="2" fill="url(#woodTop)" stroke="#2a1608"/>'
          + "".join('<circle cx="%.1f" cy="%d" r="2.5" fill="#5d5246"/>' % (91 + c * 10.4, 132 + r * 10) for c in range(6) for r in range(4)) + '</g>',
+         '<g id="_boxOpen"><rect x="90" y="158" width="54" height="10" rx="1" fill="#1a0d05" stroke="#d8b45a" stroke-width="0.6"/><path d="M90 168 l-4 6 h62 l-4 -6z" fill="url(#woodTop)" stroke="#2a1608" stroke-width="0.6"/>'
+         '<g id="_boxKey"><circle cx="108" cy="163" r="2.2" fill="none" stroke="url(#brassG)" stroke-width="1.2"/><rect x="110" y="162.4" width="9" height="1.4" fill="url(#brassG)"/></g></g>',
          '<g id="_ballLight"><circle cx="174" cy="146" r="34" fill="url(#starGlow)"/>' + ball(174, 148, 13, "ballStarG") + star(174, 148, 5, fill="#fff8d0") + '</g>']
-    bc = ['<rect x="360" y="110" width="96" height="190" fill="url(#woodFront)" stroke="#2a1608" stroke-width="2"/>']
-    for yy in (150, 200, 250): bc.append('<rect x="364" y="%d" width="88" height="6" fill="url(#woodTop)"/>' % yy)
-    rnd = random.Random(3)
-    for bottom in (150, 200, 250, 298):
-        xx = 366
-        while xx < 440:
-            w = rnd.randrange(7, 12); h = rnd.randrange(22, 31)
-            bc.append(book(xx, bottom - h, w, h, rnd.choice(["bookRed", "bookBlue", "bookGreen"]))); xx += w + 1
-    b.append('<g id="straightShelf">' + "".join(bc) + '</g>')
+    # The bookcase is the close view's, drawn smaller into its place in the room.
+    sx, sy = 96 / 350, 190 / 320
+    place = 'transform="translate(%.2f %.2f) scale(%.5f %.5f)"' % (360 - 170 * sx, 110 - 30 * sy, sx, sy)
+    b.append('<g id="straightShelf"><g %s>\n%s\n</g>\n<g id="_greenBook" %s>%s</g></g>' % (place, "\n".join(bookcase()), place, GREEN_BOOK))
     b.append('<g id="doors"><rect x="470" y="120" width="78" height="180" fill="#3a3028"/>' + bricks(472, 122, 546, 300, bw=24, bh=18, seed=91)
-             + '<rect x="470" y="120" width="78" height="180" fill="none" stroke="#201a14" stroke-width="2" stroke-dasharray="4 3"/></g>')
-    b.append('<g id="_wallOpen"><rect x="470" y="120" width="78" height="180" fill="#120d0a"/><rect x="476" y="128" width="32" height="172" fill="url(#plank)" stroke="#2a1608"/>'
-             '<rect x="510" y="128" width="32" height="172" fill="url(#plank)" stroke="#2a1608"/><circle cx="503" cy="215" r="3" fill="url(#brassG)"/><circle cx="515" cy="215" r="3" fill="url(#brassG)"/>'
+             + '<rect x="470" y="120" width="78" height="180" fill="none" stroke="#201a14" stroke-width="1" opacity="0.5"/></g>')
+    b.append('<g id="_wallOpen"><rect x="470" y="120" width="78" height="180" fill="#120d0a"/><rect x="476" y="128" width="66" height="172" fill="#ffcf70" opacity="0.85"/>'
+             '<path d="M476 128 L498 136 L498 294 L476 300 Z" fill="url(#plank)" stroke="#2a1608"/><path d="M542 128 L520 136 L520 294 L542 300 Z" fill="url(#plank)" stroke="#2a1608"/>'
+             '<circle cx="494" cy="215" r="2.5" fill="url(#brassG)"/><circle cx="524" cy="215" r="2.5" fill="url(#brassG)"/>'
              '<rect x="458" y="120" width="12" height="180" fill="url(#stoneG)" stroke="#201a14"/><path d="M470 120 h78 v-6 h-78z" fill="#ffcf70" opacity="0.4"/></g>')
     b.append('<g id="keyhole"><rect x="556" y="182" width="22" height="34" rx="4" fill="url(#ironG)" stroke="#2a2e34"/><circle cx="567" cy="195" r="4" fill="#111"/><path d="M565 196 h4 l2 12 h-8z" fill="#111"/></g>')
     b.append('<g id="rightShelf"><rect x="590" y="140" width="88" height="160" fill="url(#woodFront)" stroke="#2a1608" stroke-width="2"/><rect x="596" y="150" width="36" height="140" fill="url(#plank)" stroke="#2a1608"/>'
              '<rect x="636" y="150" width="36" height="140" fill="url(#plank)" stroke="#2a1608"/><circle cx="628" cy="220" r="3" fill="url(#brassG)"/><circle cx="640" cy="220" r="3" fill="url(#brassG)"/>'
              '<rect x="586" y="134" width="96" height="8" fill="url(#woodTop)"/></g>')
-    b.append('<g id="table"><path d="M200 292 h170 l18 26 h-206z" fill="url(#woodTop)" stroke="#2a1608" stroke-width="1.5"/><rect x="182" y="318" width="206" height="12" fill="url(#woodFront)"/>'
+    b.append('<g id="_cupboardOpen"><rect x="596" y="150" width="76" height="140" fill="#2a1608"/><rect x="596" y="220" width="76" height="4" fill="url(#woodTop)"/>'
+             '<path d="M596 150 l-14 -5 v160 l14 -10z" fill="url(#plank)" stroke="#2a1608"/><path d="M672 150 l14 -5 v160 l-14 -10z" fill="url(#plank)" stroke="#2a1608"/>'
+             '<g id="_cupboardDisk"><circle cx="611" cy="212" r="7" fill="url(#stoneG)" stroke="#3a3026" stroke-width="0.8"/><circle cx="611" cy="212" r="4.8" fill="none" stroke="#d8b45a" stroke-width="0.6"/></g></g>')
+    b.append('<g id="_blueBook"><rect x="662" y="272" width="8" height="28" rx="1" fill="url(#bookBlue)" stroke="#1a0d05" stroke-width="0.6"/><rect x="662.8" y="275" width="6.4" height="1.2" fill="#d8b45a"/></g>')
+    b.append('<g id="table"><path d="M183,316 199,292 369,291 371,292 387,316 387,329 376,385 194,385 183,329 Z" fill="#000" fill-opacity="0"/><path d="M200 292 h170 l18 26 h-206z" fill="url(#woodTop)" stroke="#2a1608" stroke-width="1.5"/><rect x="182" y="318" width="206" height="12" fill="url(#woodFront)"/>'
              '<rect x="192" y="330" width="12" height="56" fill="url(#woodFront)"/><rect x="366" y="330" width="12" height="56" fill="url(#woodFront)"/><ellipse cx="285" cy="305" rx="16" ry="5" fill="#1a0d05"/></g>')
+    b.append('<g id="_diskPlaced"><ellipse cx="285" cy="305" rx="14" ry="4.3" fill="url(#stoneG)" stroke="#3a3026" stroke-width="0.8"/><ellipse cx="285" cy="305" rx="9.5" ry="2.9" fill="none" stroke="#d8b45a" stroke-width="0.6"/></g>')
     b.append('<g id="_ball">' + ball(120, 350, 15) + '</g>')
     b.append('<circle id="ball" data-class="BallHotspot" cx="120" cy="350" r="22" opacity="0" fill="#fff"/>')
     b.append(vignette())
@@ -110,6 +128,8 @@ def close_bg(): return room_bg(300) + '\n<circle cx="345" cy="120" r="260" fill=
 def scenes():
     svg("scenes/SceneBall", "\n".join([close_bg(), '<g id="ball">' + ball(345, 250, 60) + '</g>', vignette()]), comment="the glass ball on the floor, close up")
     svg("scenes/SceneKeyhole", "\n".join([bricks(0, 0, 690, 405), '<circle cx="345" cy="200" r="240" fill="url(#glow)"/>',
+        '<g id="_wallSlid"><rect x="0" y="0" width="241" height="405" fill="#120d0a"/><rect x="0" y="0" width="209" height="405" fill="#ffcf70" opacity="0.85"/>'
+        '<path d="M209 0 L110 40 L110 365 L209 405 Z" fill="url(#plank)" stroke="#2a1608" stroke-width="3"/><circle cx="130" cy="200" r="9" fill="url(#brassG)"/><rect x="236" y="0" width="6" height="405" fill="#201a14"/></g>',
         '<g id="keyhole"><rect x="285" y="90" width="120" height="200" rx="16" fill="url(#ironG)" stroke="#2a2e34" stroke-width="3"/><circle cx="345" cy="160" r="22" fill="#0c0c0c"/><path d="M333 166 h24 l10 70 h-44z" fill="#0c0c0c"/>'
         + "".join('<circle cx="%d" cy="%d" r="5" fill="#50565e"/>' % (x, y) for x in (300, 390) for y in (105, 275)) + '</g>',
         '<g id="_key">' + key_drawing(345, 110, 1.6, 90) + '</g>', vignette()]), comment="the iron keyhole plate beside the wall panel")
@@ -121,16 +141,7 @@ def scenes():
         '<g id="disk">' + disk_drawing(250, 160, 28) + '</g>',
         '<rect x="140" y="336" width="410" height="12" fill="url(#woodTop)"/>',
         '<g id="book">' + book(460, 276, 30, 60, "bookBlue", "II") + '</g>', vignette()]), comment="the cupboard on the right; a blue book beside it, a stone disk inside")
-    b = [close_bg(), '<rect x="170" y="30" width="350" height="320" fill="url(#woodFront)" stroke="#2a1608" stroke-width="3"/>']
-    rnd = random.Random(5)
-    for yy in (40, 150, 260):
-        b.append('<rect x="180" y="%d" width="330" height="80" fill="#2a1608"/><rect x="180" y="%d" width="330" height="8" fill="url(#woodTop)"/>' % (yy, yy + 80))
-        xx = 186
-        while xx < 480:
-            w = rnd.randrange(16, 26); h = rnd.randrange(56, 76)
-            if yy == 150 and 320 <= xx <= 376: xx = 380; continue
-            b.append(book(xx, yy + 80 - h, w, h, rnd.choice(["bookRed", "bookBlue"]))); xx += w + 2
-    b += ['<g id="book">' + book(336, 154, 32, 76, "bookGreen", "III") + '</g>', vignette()]
+    b = [close_bg()] + bookcase() + ['<g id="book">' + book(336, 154, 32, 76, "bookGreen", "III") + '</g>', vignette()]
     svg("scenes/SceneStraightShelf", "\n".join(b), comment="the bookcase straight ahead; one green book stands out")
     dots = "".join('<circle cx="%d" cy="%d" r="1.2" fill="#dfe6ff"/>' % (random.Random(i).randrange(240, 450), random.Random(i + 99).randrange(70, 320)) for i in range(30))
     svg("scenes/SceneWindow", "\n".join([bricks(0, 0, 690, 405), '<circle cx="345" cy="200" r="260" fill="url(#glow)"/>',
@@ -143,8 +154,14 @@ def scenes():
         '<rect x="20" y="270" width="650" height="40" fill="url(#woodFront)"/>',
         '<g id="_tableOpen"><path d="M235 180 l-24 -30 h268 l-24 30z" fill="url(#plank)" stroke="#2a1608"/></g>',
         '<g id="chest"><rect x="235" y="180" width="220" height="80" rx="4" fill="url(#woodFront)" stroke="#2a1608" stroke-width="2"/>'
-        + "".join('<rect x="%d" y="200" width="26" height="36" rx="3" fill="url(#stoneG)" stroke="#2a1608"/>' % (262 + i * 36) for i in range(5)) + '</g>',
-        '<g id="hole"><ellipse cx="345" cy="165" rx="34" ry="10" fill="#1a0d05" stroke="#d8b45a" stroke-width="1.5"/>' + star(345, 165, 7, fill="#6b4a20") + '</g>', vignette()]),
+        + "".join('<rect x="%d" y="200" width="26" height="36" rx="3" fill="url(#stoneG)" stroke="#2a1608"/>' % (262 + i * 36) for i in range(5))
+        + "\n<!-- the wheels as the lock's close view has turned them -->\n"
+        + "\n".join('<g id="_wheel%d" data-clip="true" transform="translate(%.2f 200) scale(0.45)">%s</g>' % (i + 1, 263.75 + i * 36, wheel_frames(i, labels=False)) for i in range(5))
+        + '\n<g id="_drawerOut"><rect x="262" y="240" width="166" height="16" rx="2" fill="#1a0d05" stroke="#d8b45a" stroke-width="1.2"/><path d="M262 256 l-8 10 h182 l-8 -10z" fill="url(#woodTop)" stroke="#2a1608"/>'
+        '<path id="_drawerParchment" d="M318 243 h54 v10 h-54z" fill="url(#paperG)" stroke="#8a6a3a"/></g>\n</g>',
+        '<g id="hole"><ellipse cx="345" cy="165" rx="34" ry="10" fill="#1a0d05" stroke="#d8b45a" stroke-width="1.5"/>' + star(345, 165, 7, fill="#6b4a20") + '</g>',
+        '<g id="_diskInHole"><ellipse cx="345" cy="165" rx="29" ry="8.5" fill="url(#stoneG)" stroke="#3a3026" stroke-width="1.5"/><ellipse cx="345" cy="165" rx="20" ry="5.8" fill="none" stroke="#d8b45a" stroke-width="1.2"/>'
+        + FLAT_STAR + '</g>', vignette()]),
         comment="the table: a round hole with a star in it, a sunken lock of five wheels")
 GX, GY = 225, 115
 def shelf_chest():
@@ -162,15 +179,17 @@ def shelf_chest():
     svg("scenes/SceneShelfChest", "\n".join(b), comment="the box of the left shelf: 24 stone buttons in four rows of six")
 COMBINATION = [3, 7, 2, 9, 5]
 ROMAN = ["I", "II", "III", "IV", "V"]
+def wheel_frames(i, labels=True):
+    """The nine frames of wheel i: the digits 1 to 9, the right one labelled "right" in the lock itself."""
+    return "".join('<g data-frame="%s"><rect x="0" y="0" width="50" height="80" rx="5" fill="url(#stoneG)" stroke="#201a14" stroke-width="2"/><text x="25" y="56" font-family="DejaVu Serif" font-size="40" fill="#201a14" text-anchor="middle">%d</text></g>'
+                   % ("right" if labels and d == COMBINATION[i] else "", d) for d in range(1, 10))
 def in_table_puzzle():
     b = ['<rect x="130" y="50" width="430" height="300" rx="10" fill="url(#woodFront)" stroke="#2a1608" stroke-width="4"/>',
          '<rect x="150" y="70" width="390" height="170" rx="6" fill="#3a2414" stroke="#7c4b25" stroke-width="2"/>']
     for i in range(5):
         x = 180 + i * 70
         b.append('<text x="%d" y="104" font-family="DejaVu Serif" font-size="18" fill="#d8b45a" text-anchor="middle">%s</text>' % (x + 25, ROMAN[i]))
-        fr = "".join('<g data-frame="%s"><rect x="0" y="0" width="50" height="80" rx="5" fill="url(#stoneG)" stroke="#201a14" stroke-width="2"/><text x="25" y="56" font-family="DejaVu Serif" font-size="40" fill="#201a14" text-anchor="middle">%d</text></g>'
-                     % ("right" if d == COMBINATION[i] else "", d) for d in range(1, 10))
-        b.append('<g id="number%d" data-clip="true" transform="translate(%d 122)">%s</g>' % (i + 1, x, fr))
+        b.append('<g id="number%d" data-clip="true" transform="translate(%d 122)">%s</g>' % (i + 1, x, wheel_frames(i)))
     b.append('<g id="_drawer"><rect x="170" y="260" width="350" height="80" rx="4" fill="#1a0d05" stroke="#d8b45a" stroke-width="2"/><path d="M170 340 l-16 30 h382 l-16 -30z" fill="url(#woodTop)" stroke="#2a1608"/></g>')
     b.append('<g id="parchment"><path d="M290 272 h110 v56 h-110z" fill="url(#paperG)" stroke="#8a6a3a"/><path d="M300 285 h90 M300 297 h80 M300 309 h86" stroke="#6a4a20" stroke-width="1.5"/></g>')
     svg("scenes/SceneInTablePuzzle", "\n".join(b), comment="the lock in the table: five stone wheels I to V")

@@ -179,6 +179,7 @@ TEST_F(Room11Test, StartsInTheCellarWithEverythingShut) {
         {"SceneMain", "_shelfBox", false},       {"SceneMain", "_shelfBoxOpen", false},
         {"SceneBrokenSulfur", "brokenSulfur", false}, {"SceneBrokenSulfur", "_brokenSulfur", false},
         {"SceneCook", "_cook", false},           {"SceneExit", "_key", false},
+        {"SceneExit", "_doorOpen", false},
         {"SceneHiddenRoom", "_hole", false},     {"SceneHiddenRoom", "_open", false},
         {"SceneHole", "_open", false},           {"SceneHole", "box", false},
         {"SceneShelf", "_shelfKey", false},      {"SceneShelf", "_open", false},
@@ -618,6 +619,7 @@ TEST_F(Room11Test, TheExitReturnsToTheCellarAfterTheKey) {
         use("ItemExitKey", "SceneExit", "key");
         EXPECT_TRUE(part("SceneExit", "_key")->visible());
         EXPECT_TRUE(part(main(), "_exit")->visible());
+        EXPECT_TRUE(part("SceneExit", "_doorOpen")->visible());
         const std::size_t started = startCount();
         timers.advanceBy(Room11::EXIT_RETURN_MS - 1);
         EXPECT_EQ(activeScene(), "SceneExit");

@@ -5,6 +5,7 @@
 #include "LevelTestSupport.h"
 
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -473,6 +474,57 @@ TEST_F(Room12Test, ThePipesInOrderDrainTheFountain) {
     takeKey();
     EXPECT_EQ(heldNames(), std::vector<std::string>{"ItemKey"});
     EXPECT_FALSE(part("SceneFountain", "key")->visible());
+}
+
+// The room view's panel, once cleared, shows the pieces where the close view
+// has them: at the start, with one piece lifted, and after each swap.
+TEST_F(Room12Test, TheRoomViewsPanelShowsThePiecesWhereTheCloseViewHasThem) {
+    cutPlants();
+    ASSERT_TRUE(part(main(), "_noPlants")->visible());
+    Ref pipes = part("ScenePipes", "pipes");
+    Ref panel = part(main(), "_noPlants");
+    auto expectAlike = [&](const std::string& when) {
+        for (int n = 1; n <= Room12::PIPE_COUNT; ++n) {
+            Ref piece = part(pipes, "pipe" + std::to_string(n));
+            Ref tile = part(panel, "_tile" + std::to_string(n));
+            const double column = std::round((piece->x() - 195) / 100), row = std::round((piece->y() - 70) / 100);
+            EXPECT_EQ(tile->x(), 434 + 40 * column) << when << ", pipe" << n;
+            EXPECT_EQ(tile->y(), 63 + 40 * row) << when << ", pipe" << n;
+        }
+    };
+    expectAlike("shuffled");
+    go("pipes");
+    press(pipes->childAt(0));
+    expectAlike("one piece lifted");
+    press(pipes->childAt(4));
+    expectAlike("after a swap");
+    back();
+    orderPipes();
+    expectAlike("in order");
+    EXPECT_EQ(part(panel, "_tile6")->x(), 514);
+    EXPECT_EQ(part(panel, "_tile6")->y(), 103);
+}
+
+// The chest's face on the table and in the room view turns with the close view's hands.
+TEST_F(Room12Test, TheChestFacesOutsideItsCloseViewShowTheSameTime) {
+    go("table");
+    press(part("SceneTable", "chest"));
+    const Ref chest = part("SceneTable", "chest");
+    auto expectAlike = [&](const std::string& when) {
+        for (const Ref& minutes : {part(chest, "_lockMinutes"), part(main(), "_chestMinutes")})
+            EXPECT_EQ(minutes->rotation(), chestPart("_minutes")->rotation()) << when;
+        for (const Ref& hours : {part(chest, "_lockHours"), part(main(), "_chestHours")})
+            EXPECT_EQ(hours->rotation(), chestPart("_hours")->rotation()) << when;
+    };
+    expectAlike("at the start");
+    clickArrow("minutesDown", 3);
+    clickArrow("hoursUp", 2);
+    expectAlike("turned");
+    clickArrow("minutesUp", 13);
+    clickArrow("hoursDown", 7);
+    expectAlike("at eight o'clock");
+    EXPECT_TRUE(part(chest, "_chestOpened")->visible());
+    EXPECT_TRUE(part(main(), "_chestOpened")->visible());
 }
 
 TEST_F(Room12Test, PipesThatStartInOrderCompleteAtTheFirstSelectAndRelease) {

@@ -163,7 +163,7 @@ TEST_F(Room18Test, StartsAtTheBlockedMouthWithEverythingShut) {
         {"SceneLeftHall", "_rocks", false},      {"SceneLeftCave", "_shieldPlaced", false},
         {"SceneLeftCave", "hammer", false},      {"SceneRightCave", "_shield", false},
         {"SceneRightCave", "_unlocked", false},  {"SceneShieldZoom", "shield", false},
-        {"SceneShieldZoom", "_unlocked", false},
+        {"SceneShieldZoom", "_unlocked", false}, {"SceneMainZoom", "_mouthOpen", false},
     };
     for (const Picture& p : pictures)
         EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
@@ -451,6 +451,7 @@ TEST_P(Room18Sounds, TheMouthOpensWhenTheBouldersHaveBroken) {
         timers.advanceBy(lengthOf(STONE_BREAK) - 1);
         EXPECT_EQ(activeScene(), "SceneMainZoom");
         EXPECT_FALSE(part(main(), "_exit")->visible());
+        EXPECT_FALSE(part("SceneMainZoom", "_mouthOpen")->visible());
         back();
         go("exit");
         EXPECT_EQ(activeScene(), "SceneMainZoom") << "still blocked while the boulders break";
@@ -458,6 +459,7 @@ TEST_P(Room18Sounds, TheMouthOpensWhenTheBouldersHaveBroken) {
     }
     EXPECT_EQ(activeScene(), "SceneMain");
     EXPECT_TRUE(part(main(), "_exit")->visible());
+    EXPECT_TRUE(part("SceneMainZoom", "_mouthOpen")->visible()) << "the close view shows the mouth cleared too";
     EXPECT_EQ(finishedCount, 0);
     go("exit");
     EXPECT_EQ(finishedCount, 1);

@@ -157,4 +157,37 @@ TEST_F(Room9Test, RoomDroppedWhileTheUnlockSoundPlaysIsFreed) {
     timers.advanceBy(5000);
 }
 
+// The table, seen from above, shows the lock's wheels as its close view has
+// turned them, and its drawer out with the parchment once the wheels are right.
+TEST_F(Room9Test, TheTableShowsTheWheelsAsTurnedAndTheDrawerOut) {
+    press(part(main(), "rightShelf"));
+    press(part("SceneRightShelf", "shelf"));
+    press(part("SceneRightShelf", "disk"));
+    back();
+    press(part(main(), "table"));
+    select("ItemDisk");
+    press(part("SceneTable", "hole"));
+    EXPECT_TRUE(part("SceneTable", "_diskInHole")->visible());
+    EXPECT_TRUE(part(main(), "_diskPlaced")->visible());
+    const Ref chest = part("SceneTable", "chest");
+    press(chest);
+    const Ref lock = escapes::ModalManager::topView();
+    const int right[] = {3, 7, 2, 9, 5};
+    for (int wheel = 1; wheel <= 5; ++wheel) {
+        const auto number = clip(lock, "number" + std::to_string(wheel));
+        const auto onTable = clip(chest, "_wheel" + std::to_string(wheel));
+        EXPECT_EQ(onTable->currentFrame(), 1);
+        EXPECT_FALSE(part(chest, "_drawerOut")->visible());
+        while (number->currentFrame() < right[wheel - 1]) {
+            press(number);
+            EXPECT_EQ(onTable->currentFrame(), number->currentFrame()) << "wheel " << wheel;
+        }
+    }
+    EXPECT_TRUE(part(chest, "_drawerOut")->visible());
+    const Ref paper = part(part(chest, "_drawerOut"), "_drawerParchment");
+    EXPECT_TRUE(paper->visible());
+    press(part(lock, "parchment"));
+    EXPECT_FALSE(paper->visible());
+}
+
 }  // namespace
