@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/HotspotReveal.h"
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
 #include "context/GameContext.h"
@@ -94,7 +95,15 @@ int runWindowGame(const RunOptions& options) {
         platform::window::MainLoop::Options loopOptions;
         loopOptions.exitAfterMs = options.exitAfterMs;
         loopOptions.screenshot = options.screenshot;
-        loopOptions.eachTurn = [&links] { links.reapFinished(); };
+        loopOptions.eachTurn = [&links, &stage] {
+            links.reapFinished();
+            // The lit set follows the game only on turns where something changed.
+            if (HotspotReveal* reveal = HotspotReveal::of(stage); reveal && stage.hasDamage()) reveal->refresh();
+        };
+        loopOptions.input.reveal = [&stage](bool held) { HotspotReveal::ensure(stage).hold(held); };
+        loopOptions.input.longPress = [&stage](runtime::Point p) {
+            if (HotspotReveal::isEmptySpot(stage, p)) HotspotReveal::ensure(stage).touch();
+        };
         rc = loop.run(loopOptions);
     }
     return rc;

@@ -96,6 +96,7 @@ void MainLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             setActive(false);
+            if (_input.reveal) _input.reveal(false);  // the key-up may never come
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -114,7 +115,8 @@ void MainLoop::handle(const SDL_Event& e) {
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (e.key.repeat) break;
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) _window.toggleFullscreen();
-        else if (k == SDLK_ESCAPE && _window.fullscreen()) _window.toggleFullscreen();
+        else if (k == SDLK_ESCAPE && !_input.back && _window.fullscreen()) _window.toggleFullscreen();
+        else handleGameInput(e);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -123,6 +125,7 @@ void MainLoop::handle(const SDL_Event& e) {
             _downX = e.button.x;
             _downY = e.button.y;
         }
+        handleGameInput(e);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
@@ -132,6 +135,7 @@ void MainLoop::handle(const SDL_Event& e) {
                 updateCursor(e.button.x, e.button.y);  // what is under the pointer may have changed
             }
         }
+        handleGameInput(e);
         break;
     case SDL_MOUSEMOTION:
         _lastMouseX = e.motion.x;
@@ -139,7 +143,55 @@ void MainLoop::handle(const SDL_Event& e) {
         updateCursor(e.motion.x, e.motion.y);
         break;
     default:
-        break;  // the wake event only needs to end the wait
+        handleGameInput(e);  // the wake event only needs to end the wait
+        break;
+    }
+}
+
+void MainLoop::handleGameInput(const SDL_Event& e) {
+    auto cancelLongPress = [this] {
+        if (_longPress) _timers.cancel(*_longPress);
+        _longPress.reset();
+    };
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE && _input.back) _input.back(true, _window.fullscreen());
+        else if (e.key.keysym.sym == SDLK_SPACE && _input.reveal) _input.reveal(true);
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE && _input.reveal) _input.reveal(false);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_MIDDLE && _input.reveal) _input.reveal(true);
+        else if (e.button.button == SDL_BUTTON_X1 && _input.back) _input.back(false, _window.fullscreen());
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_MIDDLE && _input.reveal) _input.reveal(false);
+        break;
+    case SDL_FINGERDOWN:
+        cancelLongPress();
+        if (!_input.longPress) break;
+        _touchX = e.tfinger.x;
+        _touchY = e.tfinger.y;
+        _longPress = _timers.setTimeout(GameInput::LONG_PRESS_MS, [this] {
+            _longPress.reset();
+            int ww = 0, wh = 0;
+            SDL_GetWindowSize(SDL_GetWindowFromID(_window.windowId()), &ww, &wh);
+            _input.longPress(toStage(int(_touchX * ww), int(_touchY * wh)));
+        });
+        break;
+    case SDL_FINGERMOTION: {
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(_window.windowId()), &ww, &wh);
+        if (std::abs(e.tfinger.x - _touchX) * ww > CLICK_SLOP_PX || std::abs(e.tfinger.y - _touchY) * wh > CLICK_SLOP_PX)
+            cancelLongPress();
+        break;
+    }
+    case SDL_FINGERUP:
+        cancelLongPress();
+        break;
+    default:
+        break;
     }
 }
 
@@ -196,6 +248,7 @@ int MainLoop::run(const Options& options) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     const double clockBase = _timers.nowMs();
+    _input = options.input;
     auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
 
     while (!_quit) {

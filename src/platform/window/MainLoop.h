@@ -10,7 +10,9 @@
 //
 // Input: a mouse button released on the spot where it went down is a click at
 // the matching stage point; the pointer shows a hand over nodes that ask for
-// one. F11 and Alt+Enter toggle full screen (Escape leaves it). Losing focus or
+// one. F11 and Alt+Enter toggle full screen; Esc, the mouse's back button,
+// Space and the middle button (held) and a long touch go to the game
+// (GameInput; without a back handler Esc leaves full screen). Losing focus or
 // being minimised announces "deactivate" on the application dispatcher,
 // getting focus back or being restored announces "activate".
 //
@@ -24,6 +26,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/TimerQueue.h"
+#include "platform/window/GameInput.h"
 #include "platform/window/SdlWindow.h"
 #include "runtime/Event.h"
 #include "runtime/Renderer.h"
@@ -37,6 +40,7 @@ public:
         std::optional<double> exitAfterMs;         // quit after this much real time
         std::filesystem::path screenshot;          // on quitting, write the back buffer as PNG
         std::function<void()> eachTurn;            // housekeeping (reaping link children)
+        GameInput input;                           // keys and buttons the game handles
     };
 
     MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
@@ -64,6 +68,7 @@ private:
     void setActive(bool active);
     runtime::Point toStage(int x, int y) const;
     void updateCursor(int x, int y);
+    void handleGameInput(const SDL_Event& e);
 
     SdlWindow& _window;
     runtime::Stage& _stage;
@@ -80,6 +85,9 @@ private:
     int _downX = 0, _downY = 0;
     int _lastMouseX = -1, _lastMouseY = -1;
     long _frames = 0;
+    GameInput _input;
+    std::optional<TimerQueue::TimerId> _longPress;
+    float _touchX = 0, _touchY = 0;  // where the finger went down (0..1 of the window)
 };
 
 }  // namespace platform::window
