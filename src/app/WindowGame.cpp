@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BackStep.h"
 #include "app/HotspotReveal.h"
 #include "app/Main.h"
 #include "art/ArtLibrary.h"
@@ -103,6 +104,11 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.input.reveal = [&stage](bool held) { HotspotReveal::ensure(stage).hold(held); };
         loopOptions.input.longPress = [&stage](runtime::Point p) {
             if (HotspotReveal::isEmptySpot(stage, p)) HotspotReveal::ensure(stage).touch();
+        };
+        loopOptions.input.back = [&stage, &window](bool escape, bool fullscreen) {
+            Main* root = Main::root();
+            goBack(escape ? BackKey::ESCAPE : BackKey::MOUSE_BACK, fullscreen, stage, root ? root->container() : nullptr,
+                   [&window] { window->toggleFullscreen(); });
         };
         rc = loop.run(loopOptions);
     }
