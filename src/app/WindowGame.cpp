@@ -8,6 +8,7 @@
 #include "app/BackStep.h"
 #include "app/HotspotReveal.h"
 #include "app/Main.h"
+#include "app/WindowIcon.h"
 #include "art/ArtLibrary.h"
 #include "context/GameContext.h"
 #include "platform/HouseAdvert.h"
@@ -18,6 +19,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/window/MainLoop.h"
 #include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSettings.h"
 #include "publisher/GameIconManager.h"
 #include "runtime/Stage.h"
 
@@ -30,6 +32,8 @@ struct ServicesGuard {
     platform::Services saved = platform::services();
     ~ServicesGuard() { platform::services() = saved; }
 };
+
+constexpr int WINDOW_ICON_PX = 64;
 
 }  // namespace
 
@@ -45,11 +49,15 @@ int runWindowGame(const RunOptions& options) {
     }
 
     std::string error;
-    auto window = platform::window::SdlWindow::create({}, error);
+    const auto settingsFile = platform::window::WindowSettings::fileIn(services.storageDir);
+    platform::window::WindowOptions windowOptions;
+    windowOptions.remembered = platform::window::WindowSettings::load(settingsFile);
+    auto window = platform::window::SdlWindow::create(windowOptions, error);
     if (!window) {
         std::cerr << "glimwarden: " << error << "\n";
         return 1;
     }
+    if (auto icon = renderWindowIcon(WINDOW_ICON_PX); !icon.empty()) window->setIcon(icon.data(), WINDOW_ICON_PX);
 
     platform::TimerQueue timers;
     platform::MainThreadQueue mainThread;
@@ -111,6 +119,7 @@ int runWindowGame(const RunOptions& options) {
                    [&window] { window->toggleFullscreen(); });
         };
         rc = loop.run(loopOptions);
+        window->settings().save(settingsFile);  // a failure is a log line; the game has ended anyway
     }
     return rc;
 }
