@@ -11,6 +11,7 @@
 #include "app/WindowIcon.h"
 #include "art/ArtLibrary.h"
 #include "context/GameContext.h"
+#include "menus/LinkNotice.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
@@ -72,6 +73,8 @@ int runWindowGame(const RunOptions& options) {
     services.mainThread = &mainThread;
     services.application = &application;
     services.links = &links;
+    // Where the browser cannot be reached, the player reads the address instead.
+    links.setOnFailure([&stage](const std::string& url, const std::string&) { menuAssets::LinkNotice::show(stage, url); });
     services.adverts = &adverts;
 
     int rc = 0;
