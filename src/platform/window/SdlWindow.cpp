@@ -121,8 +121,15 @@ void SdlWindow::representLast() {
 }
 
 void SdlWindow::toggleFullscreen() {
-    if (!fullscreen()) _windowed = settings();
-    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen()) {
+        _windowed = settings();
+        SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(_window, 0);
+    // Back to the size and place from before; not every desktop restores them itself.
+    SDL_SetWindowSize(_window, _windowed.width, _windowed.height);
+    SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
 }
 
 WindowSettings SdlWindow::settings() const {
