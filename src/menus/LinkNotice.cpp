@@ -10,9 +10,9 @@ namespace menuAssets {
 namespace {
 
 constexpr double WIDTH = 520;
-constexpr double HEIGHT = 56;
+constexpr double HEIGHT = 74;  // room for an address that wraps once
 constexpr double PADDING = 9;
-constexpr double BOTTOM_GAP = 24;
+constexpr double BOTTOM_GAP = 95;  // above the row of menu buttons, below the title
 
 std::string shortened(const std::string& url) {
     if (url.size() <= LinkNotice::MAX_SHOWN_CHARS) return url;
@@ -48,12 +48,12 @@ LinkNotice::LinkNotice(const std::string& url) : _text(std::make_shared<runtime:
     setHandCursor(true);
     addChild(runtime::Shape::rectangle({0, 0, WIDTH, HEIGHT}, {0.08, 0.06, 0.04, 0.92}));
     runtime::TextField::Format f;
-    f.fontSize = 14;
+    f.fontSize = 13;
     f.color = {0.96, 0.91, 0.78, 1};
     f.align = runtime::TextField::Align::Center;
     _text->setFormat(f);
     _text->setBox({PADDING, PADDING, WIDTH - 2 * PADDING, HEIGHT - 2 * PADDING});
-    _text->setText("The page could not be opened: no web browser answered.\nIts address is " + shortened(url));
+    _text->setText("No web browser could open the page. Its address:\n" + shortened(url));
     addChild(_text);
     addEventListener(runtime::MouseEvent::CLICK, [this](runtime::Event&) { removeFromParent(); });
 }
