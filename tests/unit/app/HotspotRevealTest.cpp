@@ -4,7 +4,12 @@
 
 #include <algorithm>
 
+#include "app/HeadlessGame.h"
 #include "app/HotspotReveal.h"
+#include "app/ScenarioRunner.h"
+#include "context/GameContext.h"
+#include "platform/Services.h"
+#include "platform/TimerQueue.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
@@ -102,6 +107,66 @@ TEST_F(HotspotRevealTest, ATouchRevealStartsOnlyOnAnEmptySpot) {
     scene->addChild(listening("door", {10, 10, 100, 100}));
     EXPECT_FALSE(app::HotspotReveal::isEmptySpot(stage, {60, 60}));
     EXPECT_TRUE(app::HotspotReveal::isEmptySpot(stage, {400, 300}));  // the scene's backdrop does nothing
+}
+
+TEST_F(HotspotRevealTest, ATouchRevealShowsForItsTimeThenFadesAndAHoldTakesOver) {
+    platform::Services saved = platform::services();
+    platform::TimerQueue timers;
+    platform::services().timers = &timers;
+    {
+        game::GameContext context;
+        scene->addChild(listening("door", {10, 10, 100, 100}));
+        app::HotspotReveal& reveal = app::HotspotReveal::ensure(stage);
+        reveal.touch();
+        EXPECT_TRUE(reveal.visible());
+        timers.advanceTo(app::HotspotReveal::TOUCH_SHOW_MS);
+        EXPECT_DOUBLE_EQ(reveal.alpha(), 1);
+        timers.advanceTo(app::HotspotReveal::TOUCH_SHOW_MS + app::HotspotReveal::FADE_MS / 2);
+        EXPECT_GT(reveal.alpha(), 0.2);
+        EXPECT_LT(reveal.alpha(), 0.8);
+        timers.advanceTo(app::HotspotReveal::TOUCH_SHOW_MS + app::HotspotReveal::FADE_MS);
+        EXPECT_FALSE(reveal.visible());
+
+        // Space pressed while a touch reveal fades: it stays while held.
+        reveal.touch();
+        timers.advanceTo(timers.nowMs() + app::HotspotReveal::TOUCH_SHOW_MS + 10);
+        reveal.hold(true);
+        timers.advanceTo(timers.nowMs() + 10 * app::HotspotReveal::FADE_MS);
+        EXPECT_TRUE(reveal.visible());
+        EXPECT_DOUBLE_EQ(reveal.alpha(), 1);
+        reveal.hold(false);
+        while (stage.numChildren() > 0) stage.removeChildAt(0);
+    }
+    platform::services() = saved;
+}
+
+// The scenario commands: a reveal that is not held checks nothing, and a
+// failure names what is lit.
+TEST(HotspotRevealScenarioTest, ExpectationsNeedTheRevealHeldAndSayWhatIsLit) {
+    struct Case {
+        const char* text;
+        const char* failure;  // part of the message; "" when it passes
+    };
+    const Case cases[] = {
+        {"start level 1\nexpect not-revealed SceneMain/rocks\n", "the reveal is not held"},
+        {"start level 1\nreveal on\nreveal off\nexpect revealed SceneMain/rocks\n", "the reveal is not held"},
+        {"start level 1\nreveal on\nexpect revealed back\n", "lit: SceneMain/leftWall, SceneMain/gate"},
+        {"start level 1\nreveal on\nexpect not-revealed SceneMain\n", "is lit (SceneMain/"},
+        {"start level 1\nreveal on\nexpect revealed NoSuchNode\n", "no node of class NoSuchNode"},
+        {"start level 1\nreveal on\nexpect not-revealed NoSuchNode\nexpect revealed SceneMain\n", ""},
+        {"reveal maybe\n", "on or off"},
+        {"expect revealed\n", "missing a path"},
+    };
+    for (const Case& c : cases) {
+        app::HeadlessGame game;
+        app::ScenarioResult r = app::runScenarioText(c.text, game);
+        if (!*c.failure) {
+            EXPECT_TRUE(r.passed) << c.text << r.message;
+            continue;
+        }
+        EXPECT_FALSE(r.passed) << c.text;
+        EXPECT_NE(r.message.find(c.failure), std::string::npos) << c.text << r.message;
+    }
 }
 
 }  // namespace
