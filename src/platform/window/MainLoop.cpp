@@ -59,7 +59,10 @@ MainLoop::MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers,
     }
 }
 
-MainLoop::~MainLoop() { _mainThread.setWake(nullptr); }
+MainLoop::~MainLoop() {
+    _mainThread.setWake(nullptr);
+    if (_longPress) _timers.cancel(*_longPress);  // it would call back into this loop
+}
 
 runtime::Point MainLoop::toStage(int x, int y) const {
     int w = 0, h = 0;
@@ -153,6 +156,12 @@ void MainLoop::handleGameInput(const SDL_Event& e) {
         if (_longPress) _timers.cancel(*_longPress);
         _longPress.reset();
     };
+    // Fingers are placed in 0..1 of the window; the slop and the stage want window points.
+    auto windowSize = [this] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(_window.windowId()), &w, &h);
+        return std::pair{w, h};
+    };
     switch (e.type) {
     case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_ESCAPE && _input.back) _input.back(true, _window.fullscreen());
@@ -173,17 +182,15 @@ void MainLoop::handleGameInput(const SDL_Event& e) {
         if (!_input.longPress) break;
         _touchX = e.tfinger.x;
         _touchY = e.tfinger.y;
-        _longPress = _timers.setTimeout(GameInput::LONG_PRESS_MS, [this] {
+        _longPress = _timers.setTimeout(GameInput::LONG_PRESS_MS, [this, windowSize] {
             _longPress.reset();
-            int ww = 0, wh = 0;
-            SDL_GetWindowSize(SDL_GetWindowFromID(_window.windowId()), &ww, &wh);
-            _input.longPress(toStage(int(_touchX * ww), int(_touchY * wh)));
+            auto [w, h] = windowSize();
+            _input.longPress(toStage(int(_touchX * w), int(_touchY * h)));
         });
         break;
     case SDL_FINGERMOTION: {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(SDL_GetWindowFromID(_window.windowId()), &ww, &wh);
-        if (std::abs(e.tfinger.x - _touchX) * ww > CLICK_SLOP_PX || std::abs(e.tfinger.y - _touchY) * wh > CLICK_SLOP_PX)
+        auto [w, h] = windowSize();
+        if (std::abs(e.tfinger.x - _touchX) * w > CLICK_SLOP_PX || std::abs(e.tfinger.y - _touchY) * h > CLICK_SLOP_PX)
             cancelLongPress();
         break;
     }

@@ -36,12 +36,16 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         if (onSomeDisplay(r->x, r->y, r->width, r->height)) x = r->x, y = r->y;
         if (r->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    w->_windowed = {x, y, width, height, false};
     w->_window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!w->_window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+    // Where leaving full screen goes (and what is saved while in it): a real place, centred if need be.
+    w->_windowed = {x, y, width, height, false};
+    SDL_Rect d;
+    if (x == SDL_WINDOWPOS_CENTERED && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w->_window)), &d) == 0)
+        w->_windowed.x = d.x + (d.w - width) / 2, w->_windowed.y = d.y + (d.h - height) / 2;
     // The frame is drawn on demand only, so vsync buys nothing; the software
     // renderer is the fallback where there is no GPU (Xvfb, CI).
     w->_renderer = SDL_CreateRenderer(w->_window, -1, SDL_RENDERER_ACCELERATED);
