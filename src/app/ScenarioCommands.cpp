@@ -164,7 +164,8 @@ void parseExpect(Words& w, Command& c) {
     auto path = [&] { return toPath(w.next("a path")); };
     static const std::map<std::string, Op> PATH_ONLY = {
         {"clickable", Op::EXPECT_CLICKABLE}, {"not-clickable", Op::EXPECT_NOT_CLICKABLE},
-        {"shown", Op::EXPECT_SHOWN}, {"hidden", Op::EXPECT_HIDDEN}};
+        {"shown", Op::EXPECT_SHOWN}, {"hidden", Op::EXPECT_HIDDEN},
+        {"revealed", Op::EXPECT_REVEALED}, {"not-revealed", Op::EXPECT_NOT_REVEALED}};
     static const std::map<std::string, Op> PATH_NUMBER = {
         {"alpha", Op::EXPECT_ALPHA}, {"x", Op::EXPECT_X}, {"y", Op::EXPECT_Y}};
     static const std::map<std::string, Op> ONE_NAME = {
@@ -304,8 +305,8 @@ Command parseCommand(int line, const std::string& text) {
         } else if (verb == "seed") {
             c.op = Op::SEED;
             c.seed = toSeed(w.next("the seed"));
-        } else if (verb == "sounds" || verb == "music") {
-            c.op = verb == "sounds" ? Op::SOUNDS : Op::MUSIC;
+        } else if (verb == "sounds" || verb == "music" || verb == "reveal") {
+            c.op = verb == "sounds" ? Op::SOUNDS : verb == "music" ? Op::MUSIC : Op::REVEAL;
             c.on = toOnOff(w.next("on or off"));
         } else if (verb == "start") {
             std::string what = w.next("title or level N");

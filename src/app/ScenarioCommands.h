@@ -24,6 +24,7 @@ enum class Op {
     MARK, EXPECT_MOVED, EXPECT_OPENED, EXPECT_NOT_OPENED, EXPECT_SCREEN, EXPECT_LEVEL,
     EXPECT_ROOM_FINISHED, EXPECT_ROOM_NOT_FINISHED, EXPECT_FINISHED, EXPECT_AVAILABLE,
     SHOT, MONKEY,
+    REVEAL, EXPECT_REVEALED, EXPECT_NOT_REVEALED,
 };
 
 // What `click PATH until-...` waits for.
@@ -48,7 +49,7 @@ struct Command {
     std::vector<std::string> words;  // NAME(s), label, prefix, file, store target
     double number = 0;               // MS, V, N, level; DX of `expect moved`
     double number2 = 0;              // DY of `expect moved`
-    bool on = false;                 // sounds / music on
+    bool on = false;                 // sounds / music / reveal on
     AdvertMode advert = AdvertMode::READY;
 
     // click ... until-*

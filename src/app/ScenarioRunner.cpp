@@ -18,6 +18,7 @@
 #include "app/HeadlessGame.h"
 #include "app/RunOptions.h"
 #include "app/ScenarioCommandsClick.h"
+#include "app/ScenarioCommandsReveal.h"
 #include "platform/Audio.h"
 #include "platform/MainThread.h"
 #include "platform/TimerQueue.h"
@@ -191,6 +192,9 @@ void ScenarioRunner::execute(const Command& c) {
             break;
         }
         case Op::MONKEY: monkey(static_cast<int>(c.number), c.seed.value_or(1)); break;
+        case Op::REVEAL: case Op::EXPECT_REVEALED: case Op::EXPECT_NOT_REVEALED:
+            runRevealCommand(c, _host.stage(), [this](const NodePath& p) { return lookup(p); });
+            break;
         default: expectation(c); break;
     }
     if (c.isAction()) afterAction();

@@ -6,12 +6,16 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BackStep.h"
 #include "app/HeadlessGame.h"
+#include "app/HotspotReveal.h"
 #include "app/Main.h"
 #include "app/Replay.h"
+#include "app/WindowIcon.h"
 #include "art/ArtLibrary.h"
 #include "art/SoundLibrary.h"
 #include "context/GameContext.h"
+#include "menus/LinkNotice.h"
 #include "platform/HouseAdvert.h"
 #include "platform/LinkOpener.h"
 #include "platform/Paths.h"
@@ -20,6 +24,7 @@
 #include "platform/audio/SdlAudio.h"
 #include "platform/window/MainLoop.h"
 #include "platform/window/SdlWindow.h"
+#include "platform/window/WindowSettings.h"
 #include "publisher/GameIconManager.h"
 #include "runtime/Stage.h"
 
@@ -34,14 +39,19 @@ struct ServicesGuard {
 };
 
 // Space, Right and Esc steer a replay: the level's on show, or else `fallback`.
-void replayKey(int key, Replay* fallback = nullptr) {
+// False when no replay is on show or the key is not one of them.
+bool replayKey(int key, Replay* fallback = nullptr) {
     Replay* replay = Replay::active();
     if (!replay) replay = fallback;
-    if (!replay) return;
+    if (!replay) return false;
     if (key == SDLK_SPACE) replay->handleKey(Replay::Key::PAUSE);
     else if (key == SDLK_RIGHT) replay->handleKey(Replay::Key::STEP);
     else if (key == SDLK_ESCAPE) replay->handleKey(Replay::Key::CLOSE);
+    else return false;
+    return true;
 }
+
+constexpr int WINDOW_ICON_PX = 64;
 
 }  // namespace
 
@@ -58,11 +68,15 @@ int runWindowGame(const RunOptions& options) {
     }
 
     std::string error;
-    auto window = platform::window::SdlWindow::create({}, error);
+    const auto settingsFile = platform::window::WindowSettings::fileIn(services.storageDir);
+    platform::window::WindowOptions windowOptions;
+    windowOptions.remembered = platform::window::WindowSettings::load(settingsFile);
+    auto window = platform::window::SdlWindow::create(windowOptions, error);
     if (!window) {
         std::cerr << "glimwarden: " << error << "\n";
         return 1;
     }
+    if (auto icon = renderWindowIcon(WINDOW_ICON_PX); !icon.empty()) window->setIcon(icon.data(), WINDOW_ICON_PX);
 
     platform::TimerQueue timers;
     platform::MainThreadQueue mainThread;
@@ -77,6 +91,8 @@ int runWindowGame(const RunOptions& options) {
     services.mainThread = &mainThread;
     services.application = &application;
     services.links = &links;
+    // Where the browser cannot be reached, the player reads the address instead.
+    links.setOnFailure([&stage](const std::string& url, const std::string&) { menuAssets::LinkNotice::show(stage, url); });
     services.adverts = &adverts;
 
     int rc = 0;
@@ -121,15 +137,29 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.screenshot = options.screenshot;
         loopOptions.frameLog = options.frameLog;
         loopOptions.startedAt = startedAt;
-        loopOptions.eachTurn = [&links] { links.reapFinished(); };
         loopOptions.firstFramePresented = [&sounds] {
             sounds.holdWorkers(false);
             // After the music: what every screen plays, then each room's own, so
             // that a room finds its sounds ready (all of them keep to about 10 MB).
             sounds.prefetchAll({"menuAssets", "shared"});
         };
-        loopOptions.onKey = [](int key) { replayKey(key); };
+        loopOptions.onKey = [](int key) { return replayKey(key); };
+        loopOptions.eachTurn = [&links, &stage] {
+            links.reapFinished();
+            // The lit set follows the game only on turns where something changed.
+            if (HotspotReveal* reveal = HotspotReveal::of(stage); reveal && stage.hasDamage()) reveal->refresh();
+        };
+        loopOptions.input.reveal = [&stage](bool held) { HotspotReveal::ensure(stage).hold(held); };
+        loopOptions.input.longPress = [&stage](runtime::Point p) {
+            if (HotspotReveal::isEmptySpot(stage, p)) HotspotReveal::ensure(stage).touch();
+        };
+        loopOptions.input.back = [&stage, &window](bool escape, bool fullscreen) {
+            Main* root = Main::root();
+            goBack(escape ? BackKey::ESCAPE : BackKey::MOUSE_BACK, fullscreen, stage, root ? root->container() : nullptr,
+                   [&window] { window->toggleFullscreen(); });
+        };
         rc = loop.run(loopOptions);
+        window->settings().save(settingsFile);  // a failure is a log line; the game has ended anyway
     }
     return rc;
 }
@@ -160,7 +190,7 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
             loop.quit();
         });
         platform::window::MainLoop::Options loopOptions;
-        loopOptions.onKey = [&replay](int key) { replayKey(key, replay.get()); };
+        loopOptions.onKey = [&replay](int key) { return replayKey(key, replay.get()); };
         loop.run(loopOptions);
         if (!ended) replay->close();  // the window was closed first
         if (!result.passed && result.log.empty()) result.log = game.logTail();

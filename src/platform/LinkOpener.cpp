@@ -43,15 +43,27 @@ bool LinkOpener::isAllowed(const std::string& url, std::string* why) {
 
 SystemLinkOpener::SystemLinkOpener(std::string program) : _program(std::move(program)) {}
 
-SystemLinkOpener::~SystemLinkOpener() { reapFinished(); }
+SystemLinkOpener::~SystemLinkOpener() {
+    _onFailure = nullptr;  // what it would show may be gone by now
+    reapFinished();
+}
+
+void SystemLinkOpener::failed(const std::string& url, const std::string& why) {
+    log("link not opened: " + why + ": " + url.substr(0, 200));
+    if (_onFailure) _onFailure(url, why);
+}
 
 std::size_t SystemLinkOpener::reapFinished() {
-    std::erase_if(_children, [](pid_t pid) {
+    std::vector<Child> failures;
+    std::erase_if(_children, [this, &failures](const Child& child) {
         int status = 0;
-        pid_t r = waitpid(pid, &status, WNOHANG);
+        pid_t r = waitpid(child.pid, &status, WNOHANG);
         // r == 0: still running. r < 0 (ECHILD): someone else reaped it; forget it.
+        if (r > 0 && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) failures.push_back(child);
         return r != 0;
     });
+    // After the list is settled: a handler may open another link.
+    for (const Child& child : failures) failed(child.url, _program + " could not open it");
     return _children.size();
 }
 
@@ -68,10 +80,10 @@ bool SystemLinkOpener::open(const std::string& url) {
     pid_t pid = 0;
     int err = posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ);
     if (err != 0) {
-        log("link not opened: cannot start " + _program + ": " + std::strerror(err));
+        failed(url, "cannot start " + _program + ": " + std::strerror(err));
         return false;
     }
-    _children.push_back(pid);
+    _children.push_back({pid, url});
     log("link opened: " + url);
     return true;
 }

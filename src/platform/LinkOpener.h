@@ -9,12 +9,16 @@
 // SystemLinkOpener starts `xdg-open URL` with posix_spawnp (no shell: the
 // address is one argv entry). Finished children are reaped without blocking
 // (waitpid WNOHANG) on every later call and by reapFinished(), which the
-// window's loop calls each turn.
+// window's loop calls each turn. When the browser cannot be reached (the
+// program cannot start, or it ends with a failure: no browser configured)
+// the failure handler hears of it with the address, so the game can show it.
 //
 // RecordingLinkOpener opens nothing: it records every address asked for and
 // whether it would have been allowed (scenarios and tests).
 #include <string>
 #include <sys/types.h>
+
+#include <functional>
 #include <vector>
 
 namespace platform {
@@ -39,9 +43,21 @@ public:
     // Reaps children that have exited; returns how many are still running.
     std::size_t reapFinished();
 
+    // Called on the caller's thread (open or reapFinished) for an address the
+    // browser did not get; `why` says what failed.
+    using FailureHandler = std::function<void(const std::string& url, const std::string& why)>;
+    void setOnFailure(FailureHandler handler) { _onFailure = std::move(handler); }
+
 private:
+    struct Child {
+        pid_t pid;
+        std::string url;
+    };
+    void failed(const std::string& url, const std::string& why);
+
     std::string _program;
-    std::vector<pid_t> _children;
+    std::vector<Child> _children;
+    FailureHandler _onFailure;
 };
 
 class RecordingLinkOpener : public LinkOpener {

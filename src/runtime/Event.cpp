@@ -22,6 +22,12 @@ void EventDispatcher::removeEventListener(const std::string& type, const Listene
     std::erase_if(_entries, [](const std::shared_ptr<Entry>& e) { return e->removed; });
 }
 
+bool EventDispatcher::hasEventListener(const std::string& type) const {
+    for (const auto& e : _entries)
+        if (e->type == type && !e->removed) return true;
+    return false;
+}
+
 void EventDispatcher::dispatchEvent(Event& event) {
     if (!event.target) event.target = this;
     event.currentTarget = this;

@@ -55,6 +55,8 @@ public:
     // Convenience: wraps fn in a new ListenerRef, adds it and returns it for removal.
     ListenerRef addEventListener(const std::string& type, Listener fn);
     void removeEventListener(const std::string& type, const ListenerRef& listener);
+    // Whether a listener for `type` is registered (the hotspot reveal asks for "click").
+    bool hasEventListener(const std::string& type) const;
 
     // Runs the listeners of event.type on this object. Sets target if unset.
     void dispatchEvent(Event& event);

@@ -61,7 +61,10 @@ MainLoop::MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers,
     }
 }
 
-MainLoop::~MainLoop() { _mainThread.setWake(nullptr); }
+MainLoop::~MainLoop() {
+    _mainThread.setWake(nullptr);
+    if (_longPress) _timers.cancel(*_longPress);  // it would call back into this loop
+}
 
 runtime::Point MainLoop::toStage(int x, int y) const {
     int w = 0, h = 0;
@@ -98,6 +101,7 @@ void MainLoop::handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             setActive(false);
+            if (_input.reveal) _input.reveal(false);  // the key-up may never come
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -116,8 +120,10 @@ void MainLoop::handle(const SDL_Event& e) {
         bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
         if (e.key.repeat) break;
         if (k == SDLK_F11 || (alt && (k == SDLK_RETURN || k == SDLK_KP_ENTER))) _window.toggleFullscreen();
-        else if (k == SDLK_ESCAPE && _window.fullscreen()) _window.toggleFullscreen();
-        else if (_onKey) _onKey(static_cast<int>(k));
+        else if (k == SDLK_ESCAPE && !_input.back && _window.fullscreen()) _window.toggleFullscreen();
+        else if (_onKey && _onKey(static_cast<int>(k))) {
+        }  // taken by what is on top (a replay's keys)
+        else handleGameInput(e);
         break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -126,6 +132,7 @@ void MainLoop::handle(const SDL_Event& e) {
             _downX = e.button.x;
             _downY = e.button.y;
         }
+        handleGameInput(e);
         break;
     case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
@@ -135,6 +142,7 @@ void MainLoop::handle(const SDL_Event& e) {
                 updateCursor(e.button.x, e.button.y);  // what is under the pointer may have changed
             }
         }
+        handleGameInput(e);
         break;
     case SDL_MOUSEMOTION:
         _lastMouseX = e.motion.x;
@@ -142,7 +150,59 @@ void MainLoop::handle(const SDL_Event& e) {
         updateCursor(e.motion.x, e.motion.y);
         break;
     default:
-        break;  // the wake event only needs to end the wait
+        handleGameInput(e);  // the wake event only needs to end the wait
+        break;
+    }
+}
+
+void MainLoop::handleGameInput(const SDL_Event& e) {
+    auto cancelLongPress = [this] {
+        if (_longPress) _timers.cancel(*_longPress);
+        _longPress.reset();
+    };
+    // Fingers are placed in 0..1 of the window; the slop and the stage want window points.
+    auto windowSize = [this] {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(SDL_GetWindowFromID(_window.windowId()), &w, &h);
+        return std::pair{w, h};
+    };
+    switch (e.type) {
+    case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_ESCAPE && _input.back) _input.back(true, _window.fullscreen());
+        else if (e.key.keysym.sym == SDLK_SPACE && _input.reveal) _input.reveal(true);
+        break;
+    case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE && _input.reveal) _input.reveal(false);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_MIDDLE && _input.reveal) _input.reveal(true);
+        else if (e.button.button == SDL_BUTTON_X1 && _input.back) _input.back(false, _window.fullscreen());
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_MIDDLE && _input.reveal) _input.reveal(false);
+        break;
+    case SDL_FINGERDOWN:
+        cancelLongPress();
+        if (!_input.longPress) break;
+        _touchX = e.tfinger.x;
+        _touchY = e.tfinger.y;
+        _longPress = _timers.setTimeout(GameInput::LONG_PRESS_MS, [this, windowSize] {
+            _longPress.reset();
+            auto [w, h] = windowSize();
+            _input.longPress(toStage(int(_touchX * w), int(_touchY * h)));
+        });
+        break;
+    case SDL_FINGERMOTION: {
+        auto [w, h] = windowSize();
+        if (std::abs(e.tfinger.x - _touchX) * w > CLICK_SLOP_PX || std::abs(e.tfinger.y - _touchY) * h > CLICK_SLOP_PX)
+            cancelLongPress();
+        break;
+    }
+    case SDL_FINGERUP:
+        cancelLongPress();
+        break;
+    default:
+        break;
     }
 }
 
@@ -225,6 +285,7 @@ int MainLoop::run(const Options& options) {
         if (!_frameLog) log("window: cannot write the frame log " + options.frameLog.string() + "; not logging frames");
     }
     const double clockBase = _timers.nowMs();
+    _input = options.input;
     auto elapsedMs = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
     _onKey = options.onKey;
 

@@ -10,7 +10,9 @@
 //
 // Input: a mouse button released on the spot where it went down is a click at
 // the matching stage point; the pointer shows a hand over nodes that ask for
-// one. F11 and Alt+Enter toggle full screen (Escape leaves it). Losing focus or
+// one. F11 and Alt+Enter toggle full screen; Esc, the mouse's back button,
+// Space and the middle button (held) and a long touch go to the game
+// (GameInput; without a back handler Esc leaves full screen). Losing focus or
 // being minimised announces "deactivate" on the application dispatcher,
 // getting focus back or being restored announces "activate".
 //
@@ -26,6 +28,7 @@
 
 #include "platform/MainThread.h"
 #include "platform/TimerQueue.h"
+#include "platform/window/GameInput.h"
 #include "platform/window/SdlWindow.h"
 #include "runtime/Event.h"
 #include "runtime/Renderer.h"
@@ -44,7 +47,8 @@ public:
         // presenting, pixels repainted (tab-separated).
         std::filesystem::path frameLog;
         std::optional<std::chrono::steady_clock::time_point> startedAt;  // default: when run() begins
-        std::function<void(int)> onKey;            // any other key pressed (its SDL key code)
+        std::function<bool(int)> onKey;            // a key pressed first offered here (its SDL key code); true: taken
+        GameInput input;                           // keys and buttons the game handles
     };
 
     MainLoop(SdlWindow& window, runtime::Stage& stage, TimerQueue& timers, MainThreadQueue& mainThread,
@@ -73,6 +77,7 @@ private:
     void setActive(bool active);
     runtime::Point toStage(int x, int y) const;
     void updateCursor(int x, int y);
+    void handleGameInput(const SDL_Event& e);
 
     SdlWindow& _window;
     runtime::Stage& _stage;
@@ -81,7 +86,7 @@ private:
     runtime::EventDispatcher& _application;
     runtime::Renderer _renderer;
     uint32_t _wakeEvent = 0;
-    std::function<void(int)> _onKey;
+    std::function<bool(int)> _onKey;
     bool _quit = false;
     bool _active = true;
     bool _needPresent = true;
@@ -93,6 +98,9 @@ private:
     std::function<void()> _firstFramePresented;
     std::ofstream _frameLog;
     std::chrono::steady_clock::time_point _startedAt;
+    GameInput _input;
+    std::optional<TimerQueue::TimerId> _longPress;
+    float _touchX = 0, _touchY = 0;  // where the finger went down (0..1 of the window)
 };
 
 }  // namespace platform::window

@@ -4,6 +4,20 @@
 
 namespace platform::window {
 
+namespace {
+// Whether a good part of the window (its title bar, say) lies on some display.
+bool onSomeDisplay(int x, int y, int w, int h) {
+    constexpr int VISIBLE_PX = 64;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect d;
+        if (SDL_GetDisplayBounds(i, &d) != 0) continue;
+        SDL_Rect win{x, y, w, h}, common;
+        if (SDL_IntersectRect(&d, &win, &common) && common.w >= VISIBLE_PX && common.h >= VISIBLE_PX) return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::string& error) {
     std::unique_ptr<SdlWindow> w(new SdlWindow());
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
@@ -12,13 +26,26 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const WindowOptions& options, std::
         return nullptr;
     }
     w->_videoInit = true;
-    w->_window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // An idle game (a static screen) lets the screen blank like any other window.
+    SDL_EnableScreenSaver();
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = options.width, height = options.height;
+    uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (const auto& r = options.remembered) {
+        width = r->width;
+        height = r->height;
+        if (onSomeDisplay(r->x, r->y, r->width, r->height)) x = r->x, y = r->y;
+        if (r->fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    w->_window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (!w->_window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return nullptr;
     }
+    // Where leaving full screen goes (and what is saved while in it): a real place, centred if need be.
+    w->_windowed = {x, y, width, height, false};
+    SDL_Rect d;
+    if (x == SDL_WINDOWPOS_CENTERED && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w->_window)), &d) == 0)
+        w->_windowed.x = d.x + (d.w - width) / 2, w->_windowed.y = d.y + (d.h - height) / 2;
     // cairo draws every pixel on the CPU; the renderer only shows the finished
     // frame, on demand (so vsync buys nothing). SDL's software renderer on the
     // window's own framebuffer does that without starting OpenGL, which costs
@@ -106,7 +133,37 @@ void SdlWindow::representLast() {
 }
 
 void SdlWindow::toggleFullscreen() {
-    SDL_SetWindowFullscreen(_window, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (!fullscreen()) {
+        _windowed = settings();
+        SDL_SetWindowFullscreen(_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(_window, 0);
+    // Back to the size and place from before; not every desktop restores them itself.
+    SDL_SetWindowSize(_window, _windowed.width, _windowed.height);
+    SDL_SetWindowPosition(_window, _windowed.x, _windowed.y);
+}
+
+WindowSettings SdlWindow::settings() const {
+    if (fullscreen()) {
+        WindowSettings s = _windowed;
+        s.fullscreen = true;
+        return s;
+    }
+    WindowSettings s;
+    SDL_GetWindowPosition(_window, &s.x, &s.y);
+    SDL_GetWindowSize(_window, &s.width, &s.height);
+    s.width = std::clamp(s.width, WindowSettings::MIN_SIZE, WindowSettings::MAX_SIZE);
+    s.height = std::clamp(s.height, WindowSettings::MIN_SIZE, WindowSettings::MAX_SIZE);
+    return s;
+}
+
+void SdlWindow::setIcon(const uint32_t* argb, int size) {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb), size, size, 32, size * 4,
+                                                           SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    SDL_SetWindowIcon(_window, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool SdlWindow::fullscreen() const {

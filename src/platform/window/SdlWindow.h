@@ -5,9 +5,11 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/window/WindowSettings.h"
 #include "runtime/Geometry.h"
 #include "runtime/Renderer.h"
 
@@ -17,6 +19,9 @@ struct WindowOptions {
     std::string title = "Glimwarden";
     int width = 1280;   // initial size in window points
     int height = 648;
+    // The size, place and full-screen state of the last run; a place that lies
+    // on no display now (a screen unplugged) is replaced by the centre.
+    std::optional<WindowSettings> remembered;
 };
 
 class SdlWindow {
@@ -42,6 +47,11 @@ public:
 
     void toggleFullscreen();
     bool fullscreen() const;
+    // What to remember for the next run: in full screen, the windowed size and
+    // place it will come back to.
+    WindowSettings settings() const;
+    // The window's icon: size x size straight-alpha ARGB pixels.
+    void setIcon(const uint32_t* argb, int size);
     void setHandCursor(bool hand);
 
     uint32_t windowId() const;
@@ -59,6 +69,7 @@ private:
     SDL_Cursor* _hand = nullptr;
     bool _handShown = false;
     bool _videoInit = false;
+    WindowSettings _windowed;  // the windowed geometry from before full screen
 };
 
 }  // namespace platform::window

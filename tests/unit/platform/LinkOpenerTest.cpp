@@ -107,3 +107,32 @@ TEST_F(LinkOpenerTest, SystemOpenerStartsTheProgramAndReapsItWithoutBlocking) {
 }
 
 }  // namespace
+
+namespace {
+
+// The browser not reached, in each way it can fail: the failure handler hears
+// of it with the address (the game shows it), once; a browser that opened it says nothing.
+TEST_F(LinkOpenerTest, SystemOpenerReportsEachAddressTheBrowserDidNotGet) {
+    struct Case {
+        const char* program;
+        bool opened;  // open()'s answer
+        bool failure;
+    };
+    const Case cases[] = {
+        {"glimwarden-no-such-program", false, true},  // xdg-open missing
+        {"false", true, true},                        // xdg-open failing: no browser configured
+        {"true", true, false},                        // the browser took it
+    };
+    for (const Case& c : cases) {
+        platform::SystemLinkOpener opener(c.program);
+        std::vector<std::string> failed;
+        opener.setOnFailure([&](const std::string& url, const std::string&) { failed.push_back(url); });
+        EXPECT_EQ(opener.open("https://example.org/page"), c.opened) << c.program;
+        for (int i = 0; i < 500 && opener.reapFinished() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(failed, c.failure ? std::vector<std::string>{"https://example.org/page"} : std::vector<std::string>{})
+            << c.program;
+    }
+}
+
+}  // namespace
