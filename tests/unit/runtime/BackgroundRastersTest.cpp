@@ -122,9 +122,13 @@ protected:
 TEST_F(BackgroundRastersTest, AHiddenSceneIsReadyWhenShown) {
     Room r;
     Renderer renderer;
-    renderer.render(r.stage, W, H);
-    EXPECT_EQ(renderer.lastStats().rastersBuilt, 3);
-    EXPECT_EQ(renderer.backgroundRasters(), 3u) << "the other scene's three pictures";
+    {
+        Gate gate;  // the work is counted before the worker can finish any of it
+        renderer.render(r.stage, W, H);
+        EXPECT_EQ(renderer.lastStats().rastersBuilt, 3);
+        EXPECT_EQ(renderer.backgroundRasters(), 3u) << "the other scene's three pictures";
+        gate.release();
+    }
     waitForPool();
     r.show(1);
     renderer.render(r.stage, W, H);
@@ -195,8 +199,12 @@ TEST_F(BackgroundRastersTest, ARoomFreedWhileItsRastersAreMadeLeavesNothing) {
 TEST_F(BackgroundRastersTest, HiddenPartsStayWithinTheirMemoryBudget) {
     Room r;
     Renderer renderer;
-    renderer.render(r.stage, 5 * W, 5 * H);  // each picture's raster is 8 MB at this size
-    EXPECT_EQ(renderer.backgroundRasters(), 2u) << "the third would pass the budget";
+    {
+        Gate gate;  // the work is counted before the worker can finish any of it
+        renderer.render(r.stage, 5 * W, 5 * H);  // each picture's raster is 8 MB at this size
+        EXPECT_EQ(renderer.backgroundRasters(), 2u) << "the third would pass the budget";
+        gate.release();
+    }
     waitForPool();
     renderer.render(r.stage, 5 * W, 5 * H);
     EXPECT_LE(rasterUse(*r.scenes[1]).bytes, BackgroundRasters::BUDGET_BYTES);
