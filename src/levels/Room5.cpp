@@ -45,6 +45,9 @@ Room5::Room5() : LevelRoom(5) {
     // Pictures of our own that keep the room view in step with the close views.
     hiddenPart(_sceneMain, "_shaftWater");
     hiddenPart(_sceneMain, "_grateOff");
+    // The pillow moved in the close view lies moved in the room view too, the bed lifted or not.
+    hiddenPart(part(_sceneMain, "leftBed"), "_bedPillowAside");
+    hiddenPart(part(_sceneMain, "_leftBed"), "_slatPillowAside");
 
     // Doors: one padlock per key.
     _padlocks = {{part(_sceneDoors, "bronze"), part(_sceneMain, "_lock1"), _itemKeyBronze},
@@ -124,13 +127,19 @@ void Room5::onPadlockClick(const Padlock& padlock) {
 void Room5::onMirrorClick() {
     part(_sceneMirror, "mirror")->setMouseEnabled(false);
     show({part(_sceneMirror, "_mirrorBroken"), part(_sceneMain, "_mirrorBroken")});
-    waitForSound(SOUND_MIRROR_BREAK, [this] { inventory().addItem(_itemGlass); });
+    waitForSound(SOUND_MIRROR_BREAK, [this] {
+        // The fallen shard is the one now held.
+        part(part(_sceneMirror, "_mirrorBroken"), "_shard")->setVisible(false);
+        inventory().addItem(_itemGlass);
+    });
 }
 
 void Room5::onGrateClick() {
     Ref removed = part(_sceneGrill, "_grateRemoved");
     if (useSelected(_itemGlass)) {
         show({removed, part(_sceneMain, "_grateOff")});
+        // The grate keeps taking clicks where it was; its bars, screws and splinter are gone.
+        part(part(_sceneGrill, "grate"), "_grateFixed")->setVisible(false);
         play(SOUND_GRATE_REMOVE);
     } else if (removed->visible()) {
         showModal(_sceneChest, true);
@@ -153,6 +162,10 @@ void Room5::onShaftClick() {
 void Room5::onPillowClick() {
     show({part(_sceneBed, "key"), part(_sceneBed, "_pillowMoved")});
     part(_sceneBed, "_pillow")->setVisible(false);
+    const Ref leftBed = part(_sceneMain, "leftBed");
+    const Ref leftBedLifted = part(_sceneMain, "_leftBed");
+    hide({part(leftBed, "_bedPillow"), part(leftBedLifted, "_slatPillow")});
+    show({part(leftBed, "_bedPillowAside"), part(leftBedLifted, "_slatPillowAside")});
     part(_sceneBed, "pillow")->setMouseEnabled(false);
     play(SOUND_PILLOW_MOVE);
 }
