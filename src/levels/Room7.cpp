@@ -36,7 +36,8 @@ Room7::Room7() : LevelRoom(7) {
     hiddenPart(_sceneMain, "_fireLit");
     hiddenPart(_sceneMain, "_wineSpilled");
     // The room view's own pictures of what the close views change, hidden until their step.
-    roomView({}, {"knife/_boardNoSaw", "_hearthLogs", "chair/_blanketOnFloor", "barrel/_legInBung", "_doorOpen"});
+    roomView({}, {"knife/_boardNoSaw", "_hearthLogs", "chair/_blanketOnFloor", "barrel/_legInBung", "_doorOpen",
+                  "picture/_chestOpen", "book/_bookFaceUp", "book/_bookCutOpen"});
     // Those shown until their step are looked up now too, so art that lacks one fails at once.
     for (const char* shownAtStart : {"knife/_boardSaw", "picture/_nicheKnife", "picture/_nicheStone",
                                      "chair/_blanketOnChair", "chair/_chairLegOn", "_woodByHearth", "_barByHearth"})
@@ -74,6 +75,8 @@ Room7::Room7() : LevelRoom(7) {
         roomView({}, {"picture/_nicheKnife"});
     });
     zoomOnClick(inert(part(_scenePicture, "chest")), _chestLockZoom);
+    // The chest stands open, up close and in the room view, once its lock is solved.
+    hiddenPart(_scenePicture, "chest/_chestOpen");
 
     // The chest's lock and the key inside.
     _lockParts = numberedClips(_chestLockZoom, "code", 4);
@@ -128,6 +131,7 @@ Room7::Room7() : LevelRoom(7) {
         part(_sceneBook, "bookFacedDown")->setMouseEnabled(false);
         part(_sceneBook, "bookBulge")->setMouseEnabled(true);
         part(_sceneBook, "_bookFlipped")->setVisible(true);
+        roomView({"book/_bookFaceUp"});
         play(SOUND_PILLOW_MOVE);
     });
     onClick(part(_sceneBook, "bookBulge"), [this] { onBookBulgeClick(); });
@@ -135,6 +139,8 @@ Room7::Room7() : LevelRoom(7) {
     // The barrel.
     hiddenPart(_sceneBarrel, "_open1");
     hiddenPart(_sceneBarrel, "_open2");
+    // The wine's stream from the bung down to the puddle, drawn over the barrel.
+    hiddenPart(_sceneBarrel, "_wineStream");
     onClick(part(_sceneBarrel, "barrel"), [this] { onBarrelClick(); });
 }
 
@@ -217,7 +223,8 @@ void Room7::onLockPartClick(const ClipRef& lockPart) {
     stepOn(lockPart);
     play(SOUND_BUTTON);
     if (!Actions::isRightCombination(_lockParts)) return;
-    show({part(_chestLockZoom, "_chestInside"), part(_chestLockZoom, "key")});
+    show({part(_chestLockZoom, "_chestInside"), part(_chestLockZoom, "key"), part(_scenePicture, "chest/_chestOpen")});
+    roomView({"picture/_chestOpen"});
     play(SOUND_CHEST_OPEN);
 }
 
@@ -240,7 +247,7 @@ void Room7::onChairLegClick() {
 void Room7::onBarrelClick() {
     Ref open1 = part(_sceneBarrel, "_open1");
     if (open1->visible()) {
-        show({part(_sceneBarrel, "_open2"), part(_sceneMain, "_wineSpilled")});
+        show({part(_sceneBarrel, "_open2"), part(_sceneBarrel, "_wineStream"), part(_sceneMain, "_wineSpilled")});
         part(_sceneBarrel, "barrel")->setMouseEnabled(false);
         play(SOUND_LIQUID_POUR);
     } else if (useSelected(_itemChairLeg)) {
@@ -274,6 +281,7 @@ void Room7::onBookBulgeClick() {
         part(_sceneBook, "_bookNoParagraph")->setVisible(true);
     } else if (useSelected(_itemKnife)) {
         opened->setVisible(true);
+        roomView({"book/_bookCutOpen"});
         play(SOUND_PAPER_CUT);
     }
 }
