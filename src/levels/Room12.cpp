@@ -47,6 +47,7 @@ Room12::Room12() : LevelRoom(12) {
     _mainClockHand = hiddenPart(_sceneMain, "_clockHand");
     _mainChestOpened = hiddenPart(_sceneMain, "_chestOpened");
     _mainFountainDrained = hiddenPart(_sceneMain, "_fountainDrained");
+    _mainBasinKey = hiddenPart(_sceneMain, "_basinKey");
     _mainTiles = numberedParts(_mainNoPlants, "_tile", PIPE_COUNT);
     _mainChestMinutes = part(_sceneMain, "_chestMinutes");
     _mainChestHours = part(_sceneMain, "_chestHours");
@@ -63,7 +64,8 @@ Room12::Room12() : LevelRoom(12) {
 
     // Fountain: the key lies at the bottom, seen once the water has gone.
     _fountainEmpty = hiddenPart(_sceneFountain, "_fountainEmpty");
-    _fountainKey = takeWhenShown(_sceneFountain, "key", _itemKey);
+    _fountainKey = hiddenPart(_sceneFountain, "key");
+    take(_fountainKey, _itemKey, {_mainBasinKey});
 
     // Pipes: three layers of ivy over the panel, cut one by one. The widget
     // comes after the scene's registration, so the pieces take their own clicks.
@@ -203,7 +205,7 @@ void Room12::onPlantsClick() {
 void Room12::onPipesInOrder() {
     _substitutionPuzzle->removeEventListener(PuzzleWidget::COMPLETE, _pipesListener);
     showPipesInRoomView();
-    show({_fountainEmpty, _fountainKey, _mainFountainDrained});
+    show({_fountainEmpty, _fountainKey, _mainFountainDrained, _mainBasinKey});
     play(SOUND_WATER_POUR_OUT);
 }
 

@@ -103,6 +103,7 @@ private:
     Ref _mainClockHand;
     Ref _mainChestOpened;
     Ref _mainFountainDrained;
+    Ref _mainBasinKey;
     Ref _mainChestMinutes;
     Ref _mainChestHours;
     std::vector<Ref> _mainTiles;

@@ -213,4 +213,20 @@ TEST_F(Room3Test, TakenThingsCloseTheirWaysIn) {
     EXPECT_TRUE(holds("ItemPaper"));
 }
 
+TEST_F(Room3Test, TheKeysBowTakesAClickInsideItsRing) {
+    // The bow is a brass ring round a small boss: a click in the gap between
+    // them is still a click on the bow.
+    const runtime::Point insideTheRing[] = {{400, 234}, {386, 220}, {414, 220}};
+    for (const runtime::Point& at : insideTheRing) {
+        SCOPED_TRACE("at " + std::to_string(at.x) + ", " + std::to_string(at.y));
+        restart();
+        press(part(main(), "torch"));
+        go("spider");
+        select("ItemTorchFire");
+        press(part("SceneSpider", "spider"));
+        stage->clickAt(scene("SceneSpider")->localToGlobal(at));
+        EXPECT_TRUE(holds("ItemTopTool"));
+    }
+}
+
 }  // namespace
