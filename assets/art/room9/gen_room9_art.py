@@ -128,7 +128,7 @@ def scene_main():
              '<rect x="192" y="330" width="12" height="56" fill="url(#woodFront)"/><rect x="366" y="330" width="12" height="56" fill="url(#woodFront)"/><ellipse cx="285" cy="297" rx="12" ry="3.4" fill="#1a0d05" stroke="#d8b45a" stroke-width="0.5"/>'
              + '<polygon points="285,295.4 285.6,296.6 287,296.8 285.9,297.4 286.3,298.6 285,297.9 283.7,298.6 284.1,297.4 283,296.8 284.4,296.6" fill="#6b4a20"/>'
              + '<rect x="253" y="302" width="64" height="13" rx="1" fill="url(#woodFront)" stroke="#2a1608" stroke-width="0.6"/>'
-             + "".join('<rect x="%.1f" y="304" width="7" height="8" rx="0.8" fill="url(#stoneG)" stroke="#2a1608" stroke-width="0.4"/>' % (260.5 + i * 11) for i in range(5)) + '</g>')
+             + "".join('<rect x="%.1f" y="303.5" width="7" height="6.5" rx="0.8" fill="url(#stoneG)" stroke="#2a1608" stroke-width="0.4"/>' % (260.5 + i * 11) for i in range(5)) + '</g>')
     b.append('<g id="_diskPlaced"><path d="M253 302 l-6 -7 h76 l-6 7z" fill="url(#plank)" stroke="#2a1608" stroke-width="0.5"/>'
              '<ellipse cx="285" cy="297" rx="10.5" ry="3" fill="url(#stoneG)" stroke="#3a3026" stroke-width="0.6"/><ellipse cx="285" cy="297" rx="7" ry="2" fill="none" stroke="#d8b45a" stroke-width="0.5"/></g>')
     b.append('<g id="_tableDrawer"><rect x="260" y="311" width="50" height="5" rx="0.6" fill="#1a0d05" stroke="#d8b45a" stroke-width="0.4"/><path d="M260 316 l-3 3 h56 l-3 -3z" fill="url(#woodTop)" stroke="#2a1608" stroke-width="0.4"/>'
