@@ -46,6 +46,9 @@ Room9::Room9() : LevelRoom(9) {
     _mainBoxOpen = hiddenPart(_sceneMain, "_boxOpen");
     _mainCupboardOpen = hiddenPart(_sceneMain, "_cupboardOpen");
     _mainDiskPlaced = hiddenPart(_sceneMain, "_diskPlaced");
+    _mainTableDrawer = hiddenPart(_sceneMain, "_tableDrawer");
+    _mainBoxStones = numberedParts(part(_sceneMain, "box"), "_dot", PUZZLE_BUTTON_COUNT);
+    for (const auto& stone : _mainBoxStones) stone->setAlpha(0);
 
     // The ball, close up: taking it also takes it off the floor of the main view.
     take(part(_sceneBall, "ball"), _itemBall, {part(_sceneMain, "_ball"), part(_sceneMain, "ball")});
@@ -91,7 +94,9 @@ Room9::Room9() : LevelRoom(9) {
     onEachClick(_puzzleNumbers, [this](std::size_t i) { onPuzzleNumberClick(i); });
     _drawer = hiddenPart(_sceneInTablePuzzle, "_drawer");
     _parchment = hiddenPart(_sceneInTablePuzzle, "parchment");
-    take(_parchment, _itemParchment, {part(_tableDrawerOut, "_drawerParchment")}, _itemParchmentZoom, SOUND_PAPER);
+    take(_parchment, _itemParchment,
+         {part(_tableDrawerOut, "_drawerParchment"), part(_mainTableDrawer, "_tableParchment")}, _itemParchmentZoom,
+         SOUND_PAPER);
 }
 
 Room9::~Room9() = default;
@@ -122,6 +127,8 @@ void Room9::onLeftShelfClick() {
 
 void Room9::onPuzzleButtonClick(runtime::DisplayNode& button) {
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
+    for (std::size_t i = 0; i < _puzzleButtons.size(); ++i)
+        if (_puzzleButtons[i].get() == &button) _mainBoxStones[i]->setAlpha(button.alpha());
     if (!Puzzles::areSpecificSpritesVisible(_puzzleButtons, PUZZLE_BUTTON_SOLUTION, true)) {
         play(SOUND_STONE_BUTTON);
         return;
@@ -138,7 +145,7 @@ void Room9::onPuzzleNumberClick(std::size_t i) {
         return;
     }
     for (const auto& n : _puzzleNumbers) n->setMouseEnabled(false);
-    show({_drawer, _parchment, _tableDrawerOut});
+    show({_drawer, _parchment, _tableDrawerOut, _mainTableDrawer});
     play(SOUND_BUTTON, [this] { play(SOUND_CHEST_OPEN); });
 }
 

@@ -65,6 +65,8 @@ private:
     Ref _mainBoxOpen;
     Ref _mainCupboardOpen;
     Ref _mainDiskPlaced;
+    std::vector<Ref> _mainBoxStones;  // the box's stones as lit in its close view, _dot1 to _dot24
+    Ref _mainTableDrawer;
     // Window.
     Ref _stars;
     std::vector<Ref> _starNodes;  // _s1 to _s4
