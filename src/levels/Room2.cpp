@@ -50,11 +50,12 @@ Room2::Room2() : LevelRoom(2) {
     // Drawer: sixteen buttons, all dark at first, and the key behind the drawer.
     // Their handlers are kept to be taken off once the drawer is open.
     _drawerButtons = numberedParts(_sceneDrawer, "p", 16);
-    for (const Ref& button : _drawerButtons) {
-        button->setAlpha(0);
-        runtime::DisplayNode* raw = button.get();
-        _drawerButtonHandlers.push_back(
-            button->addEventListener(MouseEvent::CLICK, [this, raw](runtime::Event&) { onDrawerButtonClick(*raw); }));
+    _mainStuds = numberedParts(_sceneMain, "_stud", 16);
+    for (std::size_t i = 0; i < _drawerButtons.size(); ++i) {
+        _drawerButtons[i]->setAlpha(0);
+        hidden(_mainStuds[i]);
+        _drawerButtonHandlers.push_back(_drawerButtons[i]->addEventListener(
+            MouseEvent::CLICK, [this, i](runtime::Event&) { onDrawerButtonClick(i); }));
     }
     _drawerKey = takeWhenShown(_sceneDrawer, "key", _itemKey);
     _drawerOpened = hiddenPart(_sceneDrawer, "_drawerOpened");
@@ -80,8 +81,10 @@ Room2::Room2() : LevelRoom(2) {
 
 Room2::~Room2() = default;
 
-void Room2::onDrawerButtonClick(runtime::DisplayNode& button) {
+void Room2::onDrawerButtonClick(std::size_t index) {
+    runtime::DisplayNode& button = *_drawerButtons[index];
     button.setAlpha(button.alpha() == 1 ? 0 : 1);
+    _mainStuds[index]->setVisible(button.alpha() == 1);
     play(SOUND_BUTTON);
     if (!Puzzles::areSpecificSpritesVisible(_drawerButtons, BUTTON_COMBINATION, true)) return;
     show({_drawerKey, _drawerOpened, _mainDrawerOut});

@@ -30,7 +30,7 @@ public:
     std::vector<std::string> brokenInvariants() const override;
 
 private:
-    void onDrawerButtonClick(runtime::DisplayNode& button);
+    void onDrawerButtonClick(std::size_t index);
     void onKeyholeClick();
     void onCellDoorsOpened();
     void onChainsClick();
@@ -63,6 +63,8 @@ private:
     Ref _mainSword;
     // Drawer.
     std::vector<Ref> _drawerButtons;
+    // The hall's studs on the drawer's panel, lit with the close view's buttons.
+    std::vector<Ref> _mainStuds;
     std::vector<runtime::ListenerRef> _drawerButtonHandlers;  // one per button, to detach them
     Ref _drawerKey;
     Ref _drawerOpened;

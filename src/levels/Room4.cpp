@@ -48,10 +48,12 @@ Room4::Room4() : LevelRoom(4) {
     _mainChestOpen = hiddenPart(part(_sceneMain, "chest"), "_chestOpen");
     _mainDeskChestOpen = hiddenPart(part(_sceneMain, "desk"), "_deskChestOpen");
     _mainDoorOpen = hiddenPart(part(_sceneMain, "door"), "_doorOpen");
+    _mainHoleCleared = hiddenPart(part(_sceneMain, "hole"), "_holeCleared");
+    _mainHoleKey = hiddenPart(part(_sceneMain, "hole"), "_holeKey");
 
     // Hole: the darkness lies over the key until a flame drives it off.
     _darkness = onClick(part(_sceneHole, "darkness"), [this] { onDarknessClick(); });
-    take(part(_sceneHole, "key"), _itemKey);
+    take(part(_sceneHole, "key"), _itemKey, {_mainHoleKey});
 
     // Left wall torch: it lights the carried torch.
     onClick(part(_sceneLeftTorch, "torch"), [this] { onWallTorchLeftClick(); });
@@ -148,6 +150,7 @@ void Room4::onWallTorchLeftClick() {
 void Room4::onDarknessClick() {
     if (!isSelected(_itemTorchLit)) return;
     _darkness->setVisible(false);
+    show({_mainHoleCleared, _mainHoleKey});
     play(SOUND_FIRE_LIT);
 }
 

@@ -68,6 +68,8 @@ private:
     Ref _mainChestOpen;
     Ref _mainDeskChestOpen;
     Ref _mainDoorOpen;
+    Ref _mainHoleCleared;
+    Ref _mainHoleKey;
     // Hole.
     Ref _darkness;
     // Chest.
