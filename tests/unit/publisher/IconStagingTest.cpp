@@ -80,8 +80,8 @@ TEST_F(IconStagingSwap, KilledOrFailingAtAnyRenameLeavesOneWholeCache) {
 
     for (int allowed = 0; allowed < total; ++allowed) {
         SCOPED_TRACE(allowed);
-        // Start again from the old cache.
-        fs::remove_all(dir);
+        // Start again from the old cache, in a fresh folder (the last one is TearDown's).
+        fs::remove_all(root);
         SetUp();
         renames = 0;
         // A failure (a full disk, say): the swap puts the old cache back itself.
