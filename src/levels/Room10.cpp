@@ -197,18 +197,28 @@ void Room10::onChestButtonClick(runtime::DisplayNode& button) {
     play(SOUND_BUTTON);
     if (Puzzles::areSpritesInOrder(_chestButtons, BUTTON_COMBINATION_1, true) ||
         Puzzles::areSpritesInOrder(_chestButtons, BUTTON_COMBINATION_2, true)) {
-        if (!Puzzles::areAllSpritesVisible(_chestButtons, true)) return;
-        show({_chestOpened, _mainChestOpen});
-        _chestBottle->setMouseEnabled(true);
-        play(SOUND_CHEST_OPEN);
-        return;
+        if (Puzzles::areAllSpritesVisible(_chestButtons, true)) {
+            show({_chestOpened, _mainChestOpen});
+            _chestBottle->setMouseEnabled(true);
+            play(SOUND_CHEST_OPEN);
+        }
+    } else {
+        Actions::setPropertyOnAllSprites(_chestButtons, "alpha", 0);
     }
-    Actions::setPropertyOnAllSprites(_chestButtons, "alpha", 0);
+    showChestLampsInRoomView();
+}
+
+// The chest in the room view shows the same buttons lit as the chest view.
+void Room10::showChestLampsInRoomView() {
+    Ref lamps = part(part(_sceneMain, "chest"), "_chestLamps");
+    for (std::size_t i = 0; i < _chestButtons.size(); ++i)
+        part(lamps, "_lamp" + std::to_string(i + 1))->setVisible(_chestButtons[i]->alpha() == 1);
 }
 
 void Room10::onChestBottleClick() {
     _chestBottle->setVisible(false);
     _chestEmpty->setVisible(true);
+    part(part(_sceneMain, "_chestOpenInRoom"), "_chestInkInRoom")->setVisible(false);
     inventory().addItem(_itemBottleCyan);
 }
 

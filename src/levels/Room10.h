@@ -54,6 +54,7 @@ private:
     void onJarClick();
     void onLeftBottleClick();
     void onChestButtonClick(runtime::DisplayNode& button);
+    void showChestLampsInRoomView();
     void onChestBottleClick();
 
     Ref _sceneMain;

@@ -71,6 +71,10 @@ Room8::Room8() : LevelRoom(8) {
     Ref hole = hiddenPart(_sceneTable, "_hole");
     Ref paper = takeWhenShown(_sceneTable, "paper", _itemPaper, _itemPaperZoom, SOUND_PAPER);
     _tablePuzzle = makeCodePuzzle(_sceneTable, SOUND_CHEST_OPEN);
+    // The small lock box on the gallery's table shows the signs its dials are set to.
+    onEachClick(part(_sceneTable, "codePuzzle")->children(), [this](std::size_t) {
+        mirrorDials(part(_sceneTable, "codePuzzle"), "dial", part(part(_sceneMain, "table"), "_boxSigns"), "_sign");
+    });
     Ref boxOpen = part(_sceneMain, "_boxOpen");
     _tablePuzzle->addEventListener(PuzzleWidget::COMPLETE, [hole, paper, boxOpen](runtime::Event&) {
         show({hole, paper, boxOpen});
@@ -81,7 +85,11 @@ Room8::Room8() : LevelRoom(8) {
     Ref key = takeWhenShown(_sceneSafe, "key", _itemKey);
     _safePuzzle = makeCodePuzzle(_sceneSafe, SOUND_SAFE_OPEN);
     std::vector<Ref> dials = part(_sceneSafe, "codePuzzle")->children();
-    onEachClick(dials, [this](std::size_t) { showSafeDialsThroughCut(); });
+    onEachClick(dials, [this](std::size_t) {
+        // Through the cut canvas the safe's windows read what its dials read.
+        mirrorDials(part(_sceneSafe, "codePuzzle"), "digit",
+                    part(part(_sceneMainPaint, "_pictureDestroyed"), "_digits"), "_digit");
+    });
     Ref openInRoom = part(_sceneMain, "_safeOpenInRoom");
     Ref openBehind = part(_sceneMainPaint, "_safeOpenBehind");
     _safePuzzle->addEventListener(PuzzleWidget::COMPLETE, [safeOpen, key, openInRoom, openBehind](runtime::Event&) {
@@ -129,12 +137,11 @@ void Room8::mirrorPictureOnWall(const Ref& scene, const std::string& onWall) {
     onEachClick(pieces->children(), [turnTiles](std::size_t) { turnTiles(); });
 }
 
-void Room8::showSafeDialsThroughCut() {
-    // Through the cut canvas the safe's windows read what its dials read.
-    Ref cards = part(part(_sceneMainPaint, "_pictureDestroyed"), "_digits");
+void Room8::mirrorDials(const Ref& dials, const std::string& dialPrefix, const Ref& copies,
+                        const std::string& copyPrefix) {
     for (int i = 1; i <= 4; ++i)
-        clip(cards, "_digit" + std::to_string(i))
-            ->gotoAndStop(clip(part(_sceneSafe, "codePuzzle"), "digit" + std::to_string(i))->currentFrame());
+        clip(copies, copyPrefix + std::to_string(i))
+            ->gotoAndStop(clip(dials, dialPrefix + std::to_string(i))->currentFrame());
 }
 
 std::shared_ptr<CodePuzzle> Room8::makeCodePuzzle(const Ref& scene, const std::string& completeSound) {

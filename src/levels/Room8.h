@@ -49,7 +49,9 @@ private:
 
     std::shared_ptr<escapes::RotationPuzzle> makePicturePuzzle(const Ref& scene);
     void mirrorPictureOnWall(const Ref& scene, const std::string& onWall);
-    void showSafeDialsThroughCut();
+    // Sets the four clips copyPrefix1..4 under copies to the frames of the dials dialPrefix1..4.
+    void mirrorDials(const Ref& dials, const std::string& dialPrefix, const Ref& copies,
+                     const std::string& copyPrefix);
     std::shared_ptr<escapes::CodePuzzle> makeCodePuzzle(const Ref& scene, const std::string& completeSound);
 
     Ref _sceneMain;
