@@ -302,7 +302,13 @@ int MainLoop::run(const Options& options) {
         if (auto due = _timers.nextDueMs()) wait = std::max(0.0, *due - (clockBase + elapsedMs()));
         if (options.exitAfterMs) {
             double left = *options.exitAfterMs - elapsedMs();
-            if (left <= 0) break;
+            if (left <= 0) {
+                // What came in before the time ran out is still handled (a slow first frame
+                // must not swallow it).
+                SDL_Event e;
+                while (!_quit && SDL_PollEvent(&e)) dispatch(e);
+                break;
+            }
             wait = wait ? std::min(*wait, left) : left;
         }
         if (!_mainThread.empty() || _stage.hasDamage()) wait = 0.0;
