@@ -82,6 +82,9 @@ Room5::Room5() : LevelRoom(5) {
         for (const char* size : {"small", "big"}) _chestWheels.push_back(part(_sceneChest, size + std::to_string(i)));
     onEachClick(_chestWheels, [this](std::size_t i) { onWheelClick(*_chestWheels[i]); });
     hiddenPart(_sceneChest, "_drawer");
+    // The drawer opened up close stands open in the grill view and the room view too.
+    hiddenPart(_sceneGrill, "_drawerOpen");
+    hiddenPart(_sceneMain, "_drawerOpen");
     takeWhenShown(_sceneChest, "key", _itemKeyGold);
 }
 
@@ -180,7 +183,8 @@ void Room5::onWheelClick(runtime::DisplayNode& wheel) {
     wheel.setRotation(wheel.rotation() + WHEEL_STEP);
     play(SOUND_BUTTON);
     if (!Puzzles::areSpritesRotatedProperly(_chestWheels, WHEEL_COMBINATION)) return;
-    show({part(_sceneChest, "_drawer"), part(_sceneChest, "key")});
+    show({part(_sceneChest, "_drawer"), part(_sceneChest, "key"), part(_sceneGrill, "_drawerOpen"),
+          part(_sceneMain, "_drawerOpen")});
     play(SOUND_CHEST_OPEN);
     for (const Ref& w : _chestWheels) {
         w->setMouseEnabled(false);
