@@ -5,7 +5,9 @@
 // click that must do nothing can be shown to change nothing.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
@@ -103,6 +105,26 @@ protected:
     void holdStray(const std::string& itemClass) {
         room->inventory().addItem(
             art::ArtLibrary::create("room" + std::to_string(room->level()) + "/items/" + itemClass));
+    }
+    // What a scene child shows at a moment ("SceneMain", "_exit", hidden).
+    struct Picture {
+        const char* scene;
+        const char* child;
+        bool shown;
+    };
+    void expectPictures(std::initializer_list<Picture> pictures) const {
+        for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    }
+    // The scenes as registered, in order, each with its back scene ("" for none).
+    void expectScenes(std::initializer_list<std::pair<const char*, const char*>> scenes) const {
+        const auto& registered = room->roomArea()->children();
+        ASSERT_EQ(registered.size(), scenes.size());
+        auto expected = scenes.begin();
+        for (std::size_t i = 0; i < registered.size(); ++i, ++expected) {
+            EXPECT_EQ(registered[i]->shortClassName(), expected->first);
+            Ref backScene = room->backSceneOf(registered[i]);
+            EXPECT_EQ(backScene ? backScene->shortClassName() : "", expected->second) << expected->first;
+        }
     }
     std::string activeScene() const {
         return room->activeScene() ? room->activeScene()->shortClassName() : std::string();

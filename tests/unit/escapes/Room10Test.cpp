@@ -158,19 +158,13 @@ TEST_F(Room10Test, StartsInTheCellarWithTheTargetColourShownTwice) {
     EXPECT_EQ(part(main(), "_coverColor")->colorTransform(), tint(92, 174, 255));
     EXPECT_EQ(part("SceneShaft", "_colorDisplay")->colorTransform(), tint(92, 174, 255));
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_shaftOpen", false},      {"SceneMain", "_leftDestroyed", false},
         {"SceneMain", "_liquid", false},         {"SceneMain", "_mainBottleEnd", false},
         {"SceneMain", "_hammer", true},          {"SceneShaft", "_shaftOpen", false},
         {"SceneMainBottle", "_flames", false},   {"SceneMainBottle", "_liquid", false},
         {"SceneLeftBottle", "_destroyed", false}, {"SceneLeftBottle", "_noBottle", false},
-    };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     EXPECT_FALSE(isClickable(part(main(), "mainBottleZoom"))) << "no flask on the burner yet";
     EXPECT_FALSE(isClickable(part("SceneShaft", "shaft")));
     EXPECT_EQ(part("SceneLeftBottle", "jar")->alpha(), 0);

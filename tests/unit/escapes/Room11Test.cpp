@@ -146,29 +146,17 @@ protected:
 
 TEST_F(Room11Test, StartsInTheCellarWithEverythingShut) {
     EXPECT_EQ(room->className(), "Room11");
-    const std::pair<const char*, const char*> scenes[] = {
+    expectScenes({
         {"SceneMain", ""},           {"SceneBrokenSulfur", "SceneMain"}, {"SceneBurningWood", "SceneMain"},
         {"SceneCook", "SceneMain"},  {"SceneExit", "SceneMain"},         {"SceneHiddenRoom", "SceneCook"},
         {"SceneHole", "SceneHiddenRoom"}, {"SceneRock", "SceneMain"},    {"SceneShelf", "SceneMain"},
         {"SceneShelfWater", "SceneMain"}, {"SceneShovelBottom", "SceneMain"}, {"SceneTable", "SceneMain"},
         {"SceneTree", "SceneHiddenRoom"},
-    };
-    const auto& registered = room->roomArea()->children();
-    ASSERT_EQ(registered.size(), std::size(scenes));
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-        EXPECT_EQ(registered[i]->shortClassName(), scenes[i].first);
-        Ref backScene = room->backSceneOf(registered[i]);
-        EXPECT_EQ(backScene ? backScene->shortClassName() : "", scenes[i].second) << scenes[i].first;
-    }
+    });
     EXPECT_EQ(activeScene(), "SceneMain");
     EXPECT_FALSE(room->backButton()->visible());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_exit", false},           {"SceneMain", "_rock", true},
         {"SceneMain", "_sulfur", true},          {"SceneMain", "_waterOnShelf", true},
         {"SceneMain", "_shovelBottom", true},    {"SceneMain", "_sulfurDust", false},
@@ -188,8 +176,7 @@ TEST_F(Room11Test, StartsInTheCellarWithEverythingShut) {
         {"SceneTable", "_wood", false},          {"SceneTable", "_water", false},
         {"SceneTable", "acid", false},           {"SceneTree", "_holeOpen", false},
         {"SceneTree", "key", false},
-    };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     for (int n = 1; n <= 7; ++n) {
         EXPECT_EQ(frameOf(n), 1) << "s" << n;
         EXPECT_NE(clip(scene("SceneTree"), "s" + std::to_string(n))->currentFrameLabel(), "right") << "s" << n;

@@ -137,12 +137,7 @@ TEST_F(Room12Test, StartsInTheCourtyardWithEverythingShut) {
     EXPECT_EQ(activeScene(), "SceneMain");
     EXPECT_FALSE(room->backButton()->visible());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_exitOpen", false},     {"SceneMain", "_clockPlaced", false},
         {"SceneMain", "_noPlants", false},     {"SceneMain", "candle", true},
         {"SceneClock", "_clockPlaced", false}, {"SceneClock", "_pointerPlaced", false},
@@ -151,8 +146,7 @@ TEST_F(Room12Test, StartsInTheCourtyardWithEverythingShut) {
         {"ScenePipes", "_plant2", true},       {"ScenePipes", "_plant3", true},
         {"ScenePlant", "_plantOpen", false},   {"ScenePlant", "clockPointer", false},
         {"SceneTree", "_light", false},        {"SceneTree", "clock", false},
-    };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     EXPECT_FALSE(chestPart("_open")->visible());
     EXPECT_FALSE(chestPart("scissors")->visible());
     // One o'clock, the minute hand at fifty.

@@ -163,12 +163,7 @@ TEST_F(Room14Test, StartsOnTheTerraceWithTheTerminalUnderItsDome) {
     EXPECT_FALSE(room->backButton()->visible());
     EXPECT_TRUE(room->inventory().items().empty());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_cabelBroken", false},        {"SceneMain", "_orb", true},
         {"SceneMain", "exit", false},                {"SceneMain", "rightPyramid", false},
         {"SceneMain", "planets", false},             {"SceneMain", "_stairs4", false},
@@ -184,10 +179,7 @@ TEST_F(Room14Test, StartsOnTheTerraceWithTheTerminalUnderItsDome) {
         {"ScenePuzzle", "_right", false},            {"ScenePuzzle", "earth", false},
         {"ScenePuzzle", "_drawerOpen", false},       {"SceneRightPyramide", "_blackMoon", false},
         {"SceneRightPyramide", "_holeEmpty", false},
-    };
-    for (const Picture& p : pictures) {
-        EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
-    }
+    });
     for (int n = 1; n <= Room14::PLANET_COUNT; ++n) EXPECT_EQ(planet(n)->alpha(), 0) << n;
     EXPECT_FALSE(isClickable(part(main(), "terminal")));
     EXPECT_TRUE(room->brokenInvariants().empty());

@@ -158,12 +158,7 @@ TEST_F(Room15Test, StartsInTheHallWithEverythingShut) {
     EXPECT_FALSE(room->backButton()->visible());
     EXPECT_TRUE(room->inventory().items().empty());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_closedWorking", false}, {"SceneMain", "_openNotWorking", false},
         {"SceneMain", "_openWorking", false},   {"SceneMain", "_gatesOpen", false},
         {"SceneMain", "_flagPlaced", false},    {"SceneMain", "_pictureSolved", false},
@@ -177,8 +172,7 @@ TEST_F(Room15Test, StartsInTheHallWithEverythingShut) {
         {"SceneOutside", "_chestRevealed", false}, {"SceneOutside", "_boxOpen", false},
         {"SceneOutsideBox", "_open", false},    {"SceneOutsideBox", "key", false},
         {"SceneWallCrack", "key", false},
-    };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     for (const char* spot : {"outside", "exit"}) EXPECT_FALSE(isClickable(part(main(), spot))) << spot;
     EXPECT_FALSE(isClickable(outside("chest")));
 

@@ -189,12 +189,7 @@ TEST_F(Room16Test, StartsInTheGrottoWithTheDoorShut) {
     EXPECT_FALSE(room->backButton()->visible());
     EXPECT_TRUE(room->inventory().items().empty());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "exit", false},        {"SceneMain", "_poolRope", true},    {"SceneMain", "_poolFish", true},
         {"SceneMain", "_headEaring", true},  {"SceneMain", "_earthWorm", true},   {"SceneMain", "_headWater", false},
         {"SceneMain", "_handBones", false},  {"SceneMain", "_handKey", false},    {"SceneMain", "_shaftOpen", false},
@@ -203,10 +198,7 @@ TEST_F(Room16Test, StartsInTheGrottoWithTheDoorShut) {
         {"SceneHand", "key", false},         {"SceneHead", "_water", false},      {"SceneHead", "earing", true},
         {"SceneShaft", "_open", false},      {"SceneShaft", "_chestOpen", false}, {"SceneWorm", "worm", true},
         {"SceneMain", "_shaftChestOpen", false},
-    };
-    for (const Picture& p : pictures) {
-        EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
-    }
+    });
     EXPECT_FALSE(isClickable(part(main(), "exit")));
     EXPECT_TRUE(room->brokenInvariants().empty());
 

@@ -147,7 +147,7 @@ protected:
 
 TEST_F(Room17Test, StartsInTheMillCellarWithEverythingShut) {
     EXPECT_EQ(room->className(), "Room17");
-    const std::pair<const char*, const char*> scenes[] = {
+    expectScenes({
         {"SceneLeftRoom", ""},
         {"SceneLeftRoomBucket", "SceneLeftRoom"},
         {"SceneLeftRoomHandles", "SceneLeftRoom"},
@@ -156,23 +156,11 @@ TEST_F(Room17Test, StartsInTheMillCellarWithEverythingShut) {
         {"SceneRightRoomMechanism", "SceneRightRoom"},
         {"SceneRightRoomWater", "SceneRightRoom"},
         {"SceneRightRoomWheels", "SceneRightRoom"},
-    };
-    const auto& registered = room->roomArea()->children();
-    ASSERT_EQ(registered.size(), std::size(scenes));
-    for (std::size_t i = 0; i < registered.size(); ++i) {
-        EXPECT_EQ(registered[i]->shortClassName(), scenes[i].first);
-        Ref backScene = room->backSceneOf(registered[i]);
-        EXPECT_EQ(backScene ? backScene->shortClassName() : "", scenes[i].second) << scenes[i].first;
-    }
+    });
     EXPECT_EQ(activeScene(), "SceneLeftRoom");
     EXPECT_FALSE(room->backButton()->visible());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneLeftRoom", "_mirrorBeam", false},       {"SceneLeftRoom", "_handles", false},
         {"SceneLeftRoom", "_bucketHigh", true},        {"SceneLeftRoom", "_ropeDown", false},
         {"SceneLeftRoom", "_bucketLow", false},        {"SceneLeftRoom", "_waterFlow", false},
@@ -183,8 +171,7 @@ TEST_F(Room17Test, StartsInTheMillCellarWithEverythingShut) {
         {"SceneRightRoom", "_chockPin", true},         {"SceneRightRoomMechanism", "_handsPlaced", false},
         {"SceneRightRoomWheels", "_chockPin", true},    {"SceneRightRoom", "_brakeFree", false},
         {"SceneRightRoomWheels", "_brakeFree", false},
-    };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     const std::pair<const char*, const char*> inert[] = {{"SceneLeftRoom", "handles"},
                                                           {"SceneLeftRoomBucket", "cut"},
                                                           {"SceneRightRoom", "exit"},

@@ -151,12 +151,7 @@ TEST_F(Room18Test, StartsAtTheBlockedMouthWithEverythingShut) {
     EXPECT_FALSE(room->backButton()->visible());
     EXPECT_TRUE(room->inventory().items().empty());
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_exit", false},           {"SceneMain", "_looseRocks", true},
         {"SceneMain", "_branch", true},          {"SceneMain", "axe", true},
         {"SceneMainZoom", "rocks", true},        {"SceneMainZoom", "branch", true},
@@ -164,9 +159,7 @@ TEST_F(Room18Test, StartsAtTheBlockedMouthWithEverythingShut) {
         {"SceneLeftCave", "hammer", false},      {"SceneRightCave", "_shield", false},
         {"SceneRightCave", "_unlocked", false},  {"SceneShieldZoom", "shield", false},
         {"SceneShieldZoom", "_unlocked", false}, {"SceneMainZoom", "_mouthOpen", false},
-    };
-    for (const Picture& p : pictures)
-        EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     EXPECT_FALSE(part("SceneLeftHall", "leftCave")->mouseEnabled());
     EXPECT_FALSE(part("SceneRightHall", "rightCave")->mouseEnabled());
 

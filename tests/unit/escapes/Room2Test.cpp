@@ -99,12 +99,7 @@ TEST_F(Room2Test, StartsInTheHallWithEverythingShut) {
                                                 "SceneChest", "SceneChains", "SceneCellDoors", "SceneBay"}));
     EXPECT_EQ(activeScene(), "SceneMain");
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "_cellDoorsOpened", false}, {"SceneMain", "_bayDoorsBroken", false},
         {"SceneMain", "_manholeOpened", false},   {"SceneMain", "_chains", true},
         {"SceneManhole", "_holeCoverMoved", false}, {"SceneManhole", "hookZoom", false},
@@ -112,8 +107,7 @@ TEST_F(Room2Test, StartsInTheHallWithEverythingShut) {
         {"SceneChest", "_chestOpened", false},    {"SceneChest", "hook", false},
         {"SceneCellDoors", "_key", false},        {"SceneBay", "sword", false},
         {"SceneBay", "_bayZoomBroken", false},
-    };
-    for (const Picture& p : pictures) EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     for (int i = 0; i < 16; ++i) EXPECT_EQ(button(i)->alpha(), 0) << "p" << i + 1;
     EXPECT_FALSE(isClickable(part(main(), "chains"))) << "the chains lie behind the bars";
     EXPECT_FALSE(part("SceneManhole", "exit")->mouseEnabled());

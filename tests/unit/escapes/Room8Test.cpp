@@ -107,12 +107,7 @@ TEST_F(Room8Test, StartsInTheGalleryWithEverythingShut) {
             << s->shortClassName();
     }
 
-    struct Picture {
-        const char* scene;
-        const char* child;
-        bool shown;
-    };
-    const Picture pictures[] = {
+    expectPictures({
         {"SceneMain", "plant", true},           {"SceneMain", "_leftPicComplete", false},
         {"SceneMain", "_rightPicComplete", false}, {"SceneMain", "_plantMoved", false},
         {"SceneMain", "_vaseBroken", false},    {"SceneMain", "_paintingBottomBroken", false},
@@ -124,9 +119,7 @@ TEST_F(Room8Test, StartsInTheGalleryWithEverythingShut) {
         {"SceneVase", "_vaseBroken", false},    {"SceneVase", "knife", false},
         {"SceneMainPaint", "_pictureDestroyed", false}, {"SceneSafe", "_safeOpen", false},
         {"SceneSafe", "key", false},
-    };
-    for (const Picture& p : pictures)
-        EXPECT_EQ(part(p.scene, p.child)->visible(), p.shown) << p.scene << "/" << p.child;
+    });
     for (const char* spot : {"plant1Spot", "plant2Spot", "plant3Spot"}) {
         Ref s = part("ScenePlants", spot);
         EXPECT_EQ(s->alpha(), 0) << spot << " is an invisible hotspot";
