@@ -38,7 +38,7 @@ if setarch "$(uname -m)" -R true 2>/dev/null; then NO_ASLR=(setarch "$(uname -m)
 # fontconfig's own loader thread, which is not the game's.
 declare -A TSAN_FILTER=([test_art]='Sound*:ShippedSounds.*')
 for t in "${TSAN_TESTS[@]}"; do
-  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp "${NO_ASLR[@]}" "build/tsan/tests/$t" --gtest_brief=1 \
+  G_SLICE=always-malloc TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp "${NO_ASLR[@]}" "build/tsan/tests/$t" --gtest_brief=1 \
     --gtest_filter="${TSAN_FILTER[$t]:-*}"
 done
 

@@ -69,44 +69,54 @@ void BackgroundRasters::update(DisplayNode& root, const Matrix& device, const In
     _screen = screen;
     Jobs keep;
     _bytes = 0;
-    if (root.visible()) walkShown(root, device, keep, pool);
+    if (root.visible()) walkShown(root, device, std::nullopt, keep, pool);
     // What is not wanted any more (shown now, or gone) is cancelled.
     for (auto& [leaf, job] : _jobs)
         if (!keep.count(leaf)) job->cancel();
     _jobs = std::move(keep);
 }
 
-void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, Jobs& keep, RasterPool& pool) {
+namespace {
+std::optional<IntRect> clippedBy(const DisplayNode& n, const Matrix& device, std::optional<IntRect> bound) {
+    if (!n.clipRect()) return bound;
+    IntRect c = IntRect::around(device.mapRect(*n.clipRect()));
+    return bound ? bound->intersected(c) : c;
+}
+}  // namespace
+
+void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, std::optional<IntRect> bound, Jobs& keep,
+                                  RasterPool& pool) {
+    bound = clippedBy(n, device, bound);
     for (const auto& c : n.children()) {
         Matrix m = device * c->localMatrix();
-        if (c->visible()) walkShown(*c, m, keep, pool);
-        else visitHidden(*c, m, *c, keep, pool);
+        if (c->visible()) walkShown(*c, m, bound, keep, pool);
+        else visitHidden(*c, m, bound, *c, keep, pool);
     }
 }
 
-void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, DisplayNode& owner, Jobs& keep,
-                                    RasterPool& pool) {
+void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, std::optional<IntRect> bound,
+                                    DisplayNode& owner, Jobs& keep, RasterPool& pool) {
     if (n.alpha() <= 0) return;
+    bound = clippedBy(n, device, bound);
     if (!n.isContainer()) {
-        auto p = placeLeaf(n, device, _screen);
+        auto p = placeLeaf(n, device, _screen, bound);
         if (!p) return;
         std::size_t bytes = std::size_t(p->local.area()) * 4;
         if (p->cache->find(p->key)) {
             _bytes += bytes;
             return;
         }
-        LeafContent content = LeafContent::of(n);
-        if (content.needsGameThread() || _bytes + bytes > BUDGET_BYTES) return;
+        if (_bytes + bytes > BUDGET_BYTES) return;
         _bytes += bytes;
         if (auto it = _jobs.find(&n); it != _jobs.end() && it->second->key == p->key && !it->second->cancelled &&
                                        it->second->leaf.lock().get() == &n) {
             keep.insert(*it);
             return;
         }
-        auto job = std::make_shared<Job>(n.weak_from_this(), *p, std::move(content));
+        auto job = std::make_shared<Job>(n.weak_from_this(), *p, LeafContent::of(n));
         if (!job->raster.ok()) return;
         std::vector<RasterPool::Task> bands;
-        job->raster.addTasks(bands, bands);
+        job->raster.addTasks(bands, bands);  // text as well: each worker has pango of its own
         job->bandsLeft = int(bands.size());
         std::weak_ptr<Job> weak = job;
         job->release = owner.owned([] {}, [weak] {
@@ -121,7 +131,7 @@ void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, Displa
         return;
     }
     for (const auto& c : n.children())
-        if (c->visible()) visitHidden(*c, device * c->localMatrix(), owner, keep, pool);
+        if (c->visible()) visitHidden(*c, device * c->localMatrix(), bound, owner, keep, pool);
 }
 
 }  // namespace runtime

@@ -14,8 +14,9 @@
 //    first hidden children first), so a big room does not double the memory.
 //  - Each piece of work is owned by the hidden node it was started for
 //    (WorkOwner): freeing it (a room freed) cancels the work. cancelAll() on a
-//    new window size. Text is left to the frame (pango stays on the game thread).
+//    new window size.
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/Geometry.h"
@@ -46,8 +47,10 @@ private:
     struct Job;
     // By leaf; a job also holds its leaf weakly, so a freed leaf's address reused is no match.
     using Jobs = std::unordered_map<const DisplayNode*, std::shared_ptr<Job>>;
-    void visitHidden(DisplayNode& n, const Matrix& device, DisplayNode& owner, Jobs& keep, RasterPool& pool);
-    void walkShown(DisplayNode& n, const Matrix& device, Jobs& keep, RasterPool& pool);
+    // `bound`: what the ancestors' clip rectangles leave of the screen, as a frame places leaves.
+    void visitHidden(DisplayNode& n, const Matrix& device, std::optional<IntRect> bound, DisplayNode& owner,
+                     Jobs& keep, RasterPool& pool);
+    void walkShown(DisplayNode& n, const Matrix& device, std::optional<IntRect> bound, Jobs& keep, RasterPool& pool);
     IntRect _screen;
     std::size_t _bytes = 0;  // of the hidden parts' rasters, counted by update()
     Jobs _jobs;

@@ -156,11 +156,12 @@ LeafContent LeafContent::of(const DisplayNode& n) {
     LeafContent c;
     if (auto* shape = dynamic_cast<const Shape*>(&n)) c.drawing = shape->drawing();
     else if (auto* bmp = dynamic_cast<const Bitmap*>(&n)) c.bitmap = bmp->data();
-    else c.field = dynamic_cast<const TextField*>(&n);
+    else if (auto* field = dynamic_cast<const TextField*>(&n))
+        c.field = std::make_shared<text::FieldText>(text::FieldText::of(*field));
     return c;
 }
 
-bool LeafContent::needsGameThread() const {
+bool LeafContent::hasText() const {
     if (field) return true;
     return drawing && std::any_of(drawing->ops.begin(), drawing->ops.end(),
                                   [](const DrawOp& op) { return op.kind == DrawOp::Kind::Text; });

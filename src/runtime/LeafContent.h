@@ -1,26 +1,30 @@
 #pragma once
-// What a leaf draws (a picture's drawing, a bitmap's pixels or a text field),
-// taken from the node so that a worker thread can draw it while the game
-// thread goes on: the drawing and the pixels are shared and never change.
+// What a leaf draws (a picture's drawing, a bitmap's pixels or a text field's
+// text), taken from the node so that a worker thread can draw it while the
+// game thread goes on: the drawing and the pixels are shared and never change,
+// and a text field's text is copied. Text is laid out with the drawing
+// thread's own pango context (pango objects are never shared between threads).
 #include <cairo.h>
+
+#include <memory>
 
 #include "runtime/Bitmap.h"
 #include "runtime/Drawing.h"
+#include "runtime/TextLayout.h"
 
 namespace runtime {
 
 class DisplayNode;
-class TextField;
 
 struct LeafContent {
     DrawingRef drawing;
     BitmapDataRef bitmap;
-    const TextField* field = nullptr;  // drawn from the node itself, on the game thread
+    std::shared_ptr<const text::FieldText> field;
 
     static LeafContent of(const DisplayNode& n);
-    // Text goes through pango, which stays on the game thread.
-    bool needsGameThread() const;
-    // Draws in cr's user space.
+    // A text field, or a drawing with text in it.
+    bool hasText() const;
+    // Draws in cr's user space, on any thread.
     void draw(cairo_t* cr) const;
 };
 

@@ -65,8 +65,12 @@ RasterRef LeafCache::find(const RasterKey& key) const {
 }
 
 void LeafCache::store(const RasterKey& key, RasterRef raster) {
-    // Replace the older of the two entries.
+    // Replace the older of the two entries, or a raster cut to a clip when this
+    // one is too: such a raster is for one place, and the leaf has moved on.
     int slot = entries[newest].raster ? 1 - newest : newest;
+    if (!key.window.empty())
+        for (int i = 0; i < 2; ++i)
+            if (!entries[i].key.window.empty()) slot = i;
     entries[slot] = {key, std::move(raster)};
     newest = slot;
 }
@@ -95,7 +99,8 @@ Rect leafExtent(const DisplayNode& n, LeafCache& lc) {
     return r;
 }
 
-std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
+std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip,
+                                   const std::optional<IntRect>& bound) {
     LeafCache& lc = leafCacheOf(n);
     Rect ext = leafExtent(n, lc);
     if (ext.empty()) return std::nullopt;
@@ -103,9 +108,16 @@ std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, c
     if (!place.raster.invertible()) return std::nullopt;
     IntRect local = IntRect::around(place.raster.mapRect(ext)).grown(AA_MARGIN);
     IntRect dev = local.translated(place.ix, place.iy);
+    IntRect window;
+    if (bound && dev.intersected(*bound) != dev) {
+        // A margin past the clip, so that no pixel the clip shows lies on the raster's edge.
+        dev = dev.intersected(bound->grown(AA_MARGIN));
+        if (dev.empty()) return std::nullopt;
+        local = window = dev.translated(-place.ix, -place.iy);
+    }
     if (!dev.intersects(clip)) return std::nullopt;
     const Shape* shape = dynamic_cast<const Shape*>(&n);
-    return LeafPlace{&lc, place, local, dev, RasterKey::of(n.contentVersion(), place),
+    return LeafPlace{&lc, place, local, dev, RasterKey::of(n.contentVersion(), place, window),
                      shape ? shape->drawing() : nullptr};
 }
 

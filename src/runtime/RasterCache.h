@@ -64,12 +64,14 @@ struct RasterKey {
     uint64_t version = 0;
     double a = 1, b = 0, c = 0, d = 1;
     int qx = 0, qy = 0;
-    static RasterKey of(uint64_t version, const DevicePlacement& p) {
-        return {version, p.raster.a, p.raster.b, p.raster.c, p.raster.d, p.qx, p.qy};
+    // The part of the leaf rasterised, when it reaches past a clip (see placeLeaf); else empty.
+    IntRect window;
+    static RasterKey of(uint64_t version, const DevicePlacement& p, const IntRect& window = {}) {
+        return {version, p.raster.a, p.raster.b, p.raster.c, p.raster.d, p.qx, p.qy, window};
     }
     // Same picture placement ignoring the node's version (for rasters shared by Drawing).
     bool samePlacement(const RasterKey& o) const {
-        return a == o.a && b == o.b && c == o.c && d == o.d && qx == o.qx && qy == o.qy;
+        return a == o.a && b == o.b && c == o.c && d == o.d && qx == o.qx && qy == o.qy && window == o.window;
     }
     bool operator==(const RasterKey&) const = default;
 };
@@ -121,7 +123,13 @@ struct LeafPlace {
     DrawingRef drawing;  // shared between shapes of one asset
 };
 // The leaf's place with `device` as its full transform, if it draws anything inside `clip`.
-std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip);
+// `bound` is what its ancestors' clip rectangles leave of the device (none: no
+// such clip). A leaf inside it keeps a raster of all it draws, which a move by
+// whole pixels reuses. A leaf reaching past it (a scene's backdrop drawn wider
+// than the room) is rasterised only within it, and that raster is for that
+// very place: the window is part of the key.
+std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip,
+                                   const std::optional<IntRect>& bound = std::nullopt);
 
 // Forgets the cached rasters of every leaf in the subtree.
 void dropRasters(const DisplayNode& root);

@@ -45,10 +45,10 @@ RasterJob::RasterJob(LeafContent content, const Matrix& placement, const IntRect
 
 bool RasterJob::ok() const { return _state->surface != nullptr; }
 
-void RasterJob::addTasks(std::vector<Task>& anyThread, std::vector<Task>& gameThread) const {
+void RasterJob::addTasks(std::vector<Task>& anyThread, std::vector<Task>& withText) const {
     if (!ok()) return;
-    if (_state->content.needsGameThread()) {
-        gameThread.push_back([s = _state] { s->drawRows(0, s->rect.h); });
+    if (_state->content.hasText()) {
+        withText.push_back([s = _state] { s->drawRows(0, s->rect.h); });
         return;
     }
     // cairo's antialiasing of a path cut by a band's edge can differ by a level

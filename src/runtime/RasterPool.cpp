@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/RenderTuning.h"
+#include "runtime/TextLayout.h"
 
 namespace runtime {
 
@@ -29,7 +30,11 @@ struct Batch {
 }  // namespace
 
 RasterPool::RasterPool(int workers) {
-    for (int i = 0; i < workers; ++i) _threads.emplace_back([this] { workLoop(); });
+    for (int i = 0; i < workers; ++i)
+        _threads.emplace_back([this] {
+            text::warmUp();
+            workLoop();
+        });
 }
 
 RasterPool::~RasterPool() {

@@ -7,7 +7,8 @@
 //    behind work for later. It returns when every task of the batch has run.
 //  - post() queues a background task; it runs on a worker some time later, or
 //    never if the pool is freed first (a task must own or share what it uses).
-//  - Tasks only draw into surfaces of their own: no display node, no pango.
+//  - Tasks only draw into surfaces of their own: no display node. Text goes
+//    through the worker's own pango context, readied when the worker starts.
 #include <condition_variable>
 #include <deque>
 #include <functional>

@@ -115,13 +115,14 @@ public:
     struct Target {
         cairo_t* cr;
         IntRect clip;  // device bounding box of everything that may be painted
+        std::optional<IntRect> bound = std::nullopt;  // what the ancestors' clip rectangles leave (placeLeaf)
     };
 
     // Rasterises, on the pool, every leaf that painting `n` into `clip` will
     // need and finds in no cache; paintNode then only blits.
     void prepare(const DisplayNode& n, const Matrix& device, const IntRect& clip) {
         std::vector<Wanted> wanted;
-        collect(n, device, clip, wanted);
+        collect(n, device, clip, std::nullopt, wanted);
         if (wanted.empty()) return;
         RasterPool& pool = RasterPool::shared();
         std::vector<RasterJob> jobs;
@@ -131,7 +132,7 @@ public:
             jobs.emplace_back(LeafContent::of(*w.node), w.placement, w.rect);
             jobs.back().addTasks(anyThread, gameThread);
         }
-        // Text is drawn on this thread while the workers start on the rest.
+        // Text is drawn on this thread, whose fonts are ready, while the workers start on the rest.
         pool.runAll(std::move(anyThread), gameThread);
         for (std::size_t i = 0; i < jobs.size(); ++i)
             if (RasterRef r = jobs[i].finish()) _prepared[wanted[i].node] = r;
@@ -158,7 +159,7 @@ public:
         // The group surface keeps device coordinates, so cached rasters land on the same pixels.
         cairo_surface_set_device_offset(s, -ext.x, -ext.y);
         cairo_t* g = cairo_create(s);
-        paintContents(n, device, {g, ext}, 1.0);
+        paintContents(n, device, {g, ext, t.bound}, 1.0);
         cairo_destroy(g);
         if (effect) applyColorEffects(s, ctAsOpacity ? nullptr : &ct, n.colorMatrix() ? &*n.colorMatrix() : nullptr);
         cairo_surface_set_device_offset(s, 0, 0);
@@ -218,14 +219,19 @@ private:
         RasterKey key;
     };
     // Walks as paintNode does, noting the leaves with no raster yet (one per shared drawing and placement).
-    void collect(const DisplayNode& n, const Matrix& device, IntRect clip, std::vector<Wanted>& wanted) {
+    void collect(const DisplayNode& n, const Matrix& device, IntRect clip, std::optional<IntRect> bound,
+                 std::vector<Wanted>& wanted) {
         Look look = lookOf(n);
         if (look.alpha <= 0) return;
         if (look.ownSurface) clip = subtreeExtent(n, device).intersected(clip);
-        if (n.clipRect()) clip = clip.intersected(IntRect::around(device.mapRect(*n.clipRect())));
+        if (n.clipRect()) {
+            IntRect c = IntRect::around(device.mapRect(*n.clipRect()));
+            clip = clip.intersected(c);
+            bound = bound ? bound->intersected(c) : c;
+        }
         if (clip.empty()) return;
         if (!n.isContainer()) {
-            auto p = placeLeaf(n, device, clip);
+            auto p = placeLeaf(n, device, clip, bound);
             if (p && p->local.area() <= MAX_RASTER_PIXELS && !cached(*p)) {
                 bool twin = p->drawing && std::any_of(wanted.begin(), wanted.end(), [&](const Wanted& w) {
                     return w.drawing == p->drawing && w.key.samePlacement(p->key);
@@ -234,7 +240,7 @@ private:
             }
         }
         for (const auto& c : n.children())
-            if (c->visible()) collect(*c, device * placement(*c), clip, wanted);
+            if (c->visible()) collect(*c, device * placement(*c), clip, bound, wanted);
     }
 
     // Clip, own content (leaves), then children; `alpha` only ever applies to a leaf.
@@ -242,7 +248,9 @@ private:
         Target inner = t;
         const auto& clip = n.clipRect();
         if (clip) {
-            inner.clip = t.clip.intersected(IntRect::around(device.mapRect(*clip)));
+            IntRect c = IntRect::around(device.mapRect(*clip));
+            inner.clip = t.clip.intersected(c);
+            inner.bound = t.bound ? t.bound->intersected(c) : c;
             if (inner.clip.empty()) return;
             cairo_save(t.cr);
             setCairoMatrix(t.cr, device);
@@ -257,7 +265,7 @@ private:
     }
 
     void paintLeaf(const DisplayNode& n, const Matrix& device, const Target& t, double alpha) {
-        auto p = placeLeaf(n, device, t.clip);
+        auto p = placeLeaf(n, device, t.clip, t.bound);
         if (!p) return;
         const DevicePlacement& place = p->place;
         if (p->local.area() > MAX_RASTER_PIXELS) {

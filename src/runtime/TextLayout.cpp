@@ -117,11 +117,11 @@ void drawRun(cairo_t* cr, const TextRun& run, void (*applyPaint)(cairo_t*, const
     g_object_unref(layout);
 }
 
-void drawField(cairo_t* cr, const TextField& field) {
-    const auto& f = field.format();
-    const Rect& box = field.box();
-    if (field.text().empty() || box.empty() || f.color.a <= 0) return;
-    PangoLayout* layout = layoutFor(cr, field.text(), f.fontFamily, f.fontSize, f.bold, f.italic);
+void drawField(cairo_t* cr, const FieldText& field) {
+    const auto& f = field.format;
+    const Rect& box = field.box;
+    if (field.text.empty() || box.empty() || f.color.a <= 0) return;
+    PangoLayout* layout = layoutFor(cr, field.text, f.fontFamily, f.fontSize, f.bold, f.italic);
     PangoAlignment align = f.align == TextField::Align::Center  ? PANGO_ALIGN_CENTER
                            : f.align == TextField::Align::Right ? PANGO_ALIGN_RIGHT
                                                                 : PANGO_ALIGN_LEFT;
@@ -147,6 +147,15 @@ void drawField(cairo_t* cr, const TextField& field) {
     pango_cairo_show_layout(cr, layout);
     cairo_restore(cr);
     g_object_unref(layout);
+}
+
+void warmUp() {
+    for (const char* family : {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"}) {
+        TextRun run;
+        run.text = "Ag";
+        run.fontFamily = family;
+        measureRun(run);
+    }
 }
 
 }  // namespace runtime::text

@@ -26,7 +26,19 @@ Rect measureRun(const TextRun& run);
 void drawRun(cairo_t* cr, const TextRun& run, void (*applyPaint)(cairo_t*, const Paint&, double),
              const Paint& fill, double opacity);
 
+// What a text field shows, copied from it on the game thread so that any thread can draw it.
+struct FieldText {
+    std::string text;
+    TextField::Format format;
+    Rect box;
+    static FieldText of(const TextField& field) { return {field.text(), field.format(), field.box()}; }
+};
+
 // Draws a text field's text in its box (clipped to the box) in cr's user space.
-void drawField(cairo_t* cr, const TextField& field);
+void drawField(cairo_t* cr, const FieldText& field);
+
+// Readies this thread's pango context and the art's font families, so that the
+// first text a raster worker draws does not wait for them to load.
+void warmUp();
 
 }  // namespace runtime::text

@@ -19,6 +19,7 @@
 #include "runtime/RenderTuning.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 
 using namespace runtime;
 
@@ -64,6 +65,34 @@ struct Room {
         scenes[s]->setVisible(true);
     }
 };
+
+// A zoom view's kind of content: a picture with lettering, and a text field.
+std::shared_ptr<DisplayNode> letteredScene() {
+    auto scene = std::make_shared<DisplayNode>();
+    auto d = std::make_shared<Drawing>();
+    DrawOp text;
+    text.kind = DrawOp::Kind::Text;
+    text.text.text = "Set the wards thus";
+    text.text.fontFamily = "DejaVu Serif";
+    text.text.fontSize = 21;
+    text.text.italic = true;
+    text.text.x = 12;
+    text.text.y = 60;
+    text.fill.kind = Paint::Kind::Solid;
+    text.fill.color = {0.3, 0.15, 0.05, 1};
+    d->ops.push_back(text);
+    d->computeBounds();
+    scene->addChild(std::make_shared<Shape>(d));
+    auto field = std::make_shared<TextField>();
+    TextField::Format f;
+    f.fontSize = 18;
+    f.bold = true;
+    field->setFormat(f);
+    field->setBox({20, 100, 300, 60});
+    field->setText("2591");
+    scene->addChild(field);
+    return scene;
+}
 
 // Holds the pool's worker until opened, so background work queues behind it.
 struct Gate {
@@ -209,4 +238,32 @@ TEST_F(BackgroundRastersTest, HiddenPartsStayWithinTheirMemoryBudget) {
     renderer.render(r.stage, 5 * W, 5 * H);
     EXPECT_LE(rasterUse(*r.scenes[1]).bytes, BackgroundRasters::BUDGET_BYTES);
     EXPECT_EQ(rasterUse(*r.scenes[1]).rasters, 2u);
+}
+
+// Lettering is drawn by the worker's own pango as the frame would draw it; a
+// text changed while its raster is made is not shown from the old raster.
+TEST_F(BackgroundRastersTest, TextInAHiddenSceneIsReadyWhenShownAndFollowsItsChanges) {
+    for (bool changedInFlight : {false, true}) {
+        SCOPED_TRACE(changedInFlight ? "the field's text changes while the worker holds it" : "unchanged");
+        Room r;
+        auto lettered = letteredScene();
+        lettered->setVisible(false);
+        r.room->addChild(lettered);
+        auto field = std::static_pointer_cast<TextField>(lettered->childAt(1));
+        Renderer renderer;
+        {
+            Gate gate;
+            renderer.render(r.stage, W, H);
+            EXPECT_EQ(renderer.backgroundRasters(), 5u) << "the other scene's pictures, the lettering and the field";
+            if (changedInFlight) field->setText("7734");
+            gate.release();
+        }
+        waitForPool();
+        renderer.render(r.stage, W, H);  // hands the finished rasters over
+        r.scenes[0]->setVisible(false);
+        lettered->setVisible(true);
+        renderer.render(r.stage, W, H);
+        EXPECT_EQ(renderer.lastStats().rastersBuilt, changedInFlight ? 1 : 0) << "only the changed field is drawn anew";
+        EXPECT_EQ(differsFromFresh(r.stage, renderer), 0);
+    }
 }

@@ -859,3 +859,59 @@ TEST_F(RendererTest, OpacityGroupsSizedToTheirContentPaintTheSamePixels) {
     EXPECT_TRUE(near(pixelAt(whole, 19, 20), {227, 127, 127, 255}, 3));
     renderTuning() = keep;
 }
+
+// A backdrop drawn far wider than the room that clips it is rasterised only
+// where the room shows it: the pixels are those of the whole picture, the
+// raster is the room's size, and moving the picture under the clip (its
+// window changes) never shows a stale or cut-off raster.
+TEST(RendererCache, ALeafReachingPastItsClipIsRasterisedWithinIt) {
+    auto wide = [] {
+        return shapeOf([](Drawing& d) {
+            DrawOp op;
+            op.path = rectPath(-300, -100, 1000, 400);
+            op.fill.kind = Paint::Kind::Linear;
+            op.fill.x1 = -300;
+            op.fill.x2 = 700;
+            op.fill.y2 = 40;
+            op.fill.stops = {{0, rgb(200, 30, 30)}, {0.5, rgb(30, 200, 90)}, {1, rgb(20, 40, 220)}};
+            d.ops.push_back(op);
+            DrawOp ring;
+            ring.path = {{PathCommand::Op::MoveTo, {90, 10}}, {PathCommand::Op::LineTo, {130, 70}},
+                         {PathCommand::Op::LineTo, {60, 60}}, {PathCommand::Op::Close, {}}};
+            ring.stroke = solid(rgb(250, 250, 250));
+            ring.strokeStyle.width = 3;
+            d.ops.push_back(ring);
+        });
+    };
+    struct Room {
+        Stage stage{200, 100};
+        std::shared_ptr<DisplayNode> area = std::make_shared<DisplayNode>();
+        std::shared_ptr<Shape> backdrop;
+        Room(std::shared_ptr<Shape> s, bool clipped) : backdrop(std::move(s)) {
+            stage.setScaleMode("showAll");
+            if (clipped) area->setClipRect(Rect{0, 0, 160, 100});
+            area->addChild(backdrop);
+            stage.addChild(area);
+        }
+    };
+    Room clipped(wide(), true), whole(wide(), false);
+    Renderer r, unclipped;
+    for (double x : {0.0, -7.0, 13.0, 0.0}) {
+        SCOPED_TRACE(x);
+        clipped.backdrop->setPosition(x, 2);
+        whole.backdrop->setPosition(x, 2);
+        r.render(clipped.stage, 400, 200);
+        unclipped.render(whole.stage, 400, 200);
+        EXPECT_LE(rasterUse(clipped.stage).bytes, std::size_t(322 * 202 * 4))
+            << "one raster of the room's 320 x 200 pixels, not the picture's 2000 x 800";
+        long differing = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int px = 0; px < 320; ++px) {
+                Px a = pixelAt(r.surface(), px, y), b = pixelAt(unclipped.surface(), px, y);
+                differing += !near(a, b, 1);
+            }
+        // (pixman steps a gradient from the raster's edge: a level of difference is its rounding)
+        EXPECT_EQ(differing, 0) << "inside the clip, the pixels of the picture drawn whole";
+        EXPECT_EQ(differsFromFreshRender(clipped.stage, r, 400, 200, 0), 0);
+    }
+}
