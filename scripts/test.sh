@@ -2,7 +2,7 @@
 # Installs what is missing, builds and runs every test:
 #   1. unit tests and scenarios (optimised build),
 #   2. the same under AddressSanitizer + UndefinedBehaviorSanitizer,
-#   3. the tests of the network, decoder, audio, sound synthesis and raster threads under ThreadSanitizer,
+#   3. the tests of the network, decoder, audio, sound synthesis, raster and replay threads under ThreadSanitizer,
 #   4. each fuzz target briefly (clang, libFuzzer),
 #   5. the real window once under Xvfb (it must draw and exit cleanly).
 # Set GLIM_QUICK=1 to run only step 1.
@@ -25,10 +25,11 @@ cmake --build build/asan -j "$JOBS"
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan -j "$JOBS" --output-on-failure --timeout 600
 
-echo "== build and test (ThreadSanitizer: the network, decoder, audio, sound synthesis and raster threads)"
+echo "== build and test (ThreadSanitizer: the network, decoder, audio, sound synthesis, raster and replay threads)"
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIM_TSAN=ON -DGLIM_BENCH=OFF >/dev/null
-# test_runtime: the raster pool, bands and background rasters.
-TSAN_TESTS=(test_platform test_publisher test_art test_runtime)
+# test_runtime: the raster pool, bands and background rasters; test_app: the
+# replay of a walkthrough, whose runner takes turns with the game's thread.
+TSAN_TESTS=(test_platform test_publisher test_art test_runtime test_app)
 cmake --build build/tsan -j "$JOBS" --target "${TSAN_TESTS[@]}"
 # gcc 12's ThreadSanitizer can stop with "unexpected memory mapping" on kernels
 # with much address-space randomisation; it runs everywhere without it.
@@ -36,7 +37,7 @@ NO_ASLR=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then NO_ASLR=(setarch "$(uname -m)" -R); fi
 # Of test_art only the sound tests: its art-loading tests meet a race inside
 # fontconfig's own loader thread, which is not the game's.
-declare -A TSAN_FILTER=([test_art]='Sound*:ShippedSounds.*')
+declare -A TSAN_FILTER=([test_art]='Sound*:ShippedSounds.*' [test_app]='Replay*:TakeTurns*')
 for t in "${TSAN_TESTS[@]}"; do
   G_SLICE=always-malloc TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp "${NO_ASLR[@]}" "build/tsan/tests/$t" --gtest_brief=1 \
     --gtest_filter="${TSAN_FILTER[$t]:-*}"

@@ -4,6 +4,7 @@
 
 #include "escapes/InterfaceArt.h"
 #include "escapes/ModalManager.h"
+#include "escapes/Room.h"
 #include "escapes/SoundManager.h"
 #include "platform/Services.h"
 #include "runtime/Shape.h"
@@ -123,7 +124,11 @@ void Inventory::addItem(const Ref& item, const Ref& zoomView, const std::string&
     item->setMouseEnabled(false);
     item->setChildrenMouseEnabled(false);
     _items.push_back(item);
-    if (zoomView) _zoomViews[item.get()] = zoomView;
+    if (zoomView) {
+        _zoomViews[item.get()] = zoomView;
+        // A click on the item opens it: its rasters are made while the player looks on.
+        if (auto* room = dynamic_cast<Room*>(parent())) room->keepReady(zoomView, true);
+    }
     if (!sound.empty()) _sounds[item.get()] = {item, sound};
     addChild(item);
     arrange();
@@ -136,7 +141,10 @@ void Inventory::removeItem(const Ref& itemRef) {
     deselect();
     std::erase(_items, item);
     removeChild(item.get());
-    _zoomViews.erase(item.get());
+    if (auto zoom = _zoomViews.find(item.get()); zoom != _zoomViews.end()) {
+        if (auto* room = dynamic_cast<Room*>(parent())) room->stopKeepingReady(zoom->second);
+        _zoomViews.erase(zoom);
+    }
     arrange();
 }
 

@@ -156,6 +156,7 @@ LevelRoom::Ref LevelRoom::takeWhenShown(const Ref& parent, const std::string& na
 }
 
 void LevelRoom::zoomOnClick(const Ref& node, const Ref& view, bool center) {
+    keepReady(view, center);
     node->addEventListener(runtime::MouseEvent::CLICK, Actions::zoomTo(view, center));
 }
 

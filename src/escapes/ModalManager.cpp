@@ -55,9 +55,7 @@ void ModalManager::show(const Ref& view, bool center, std::function<void()> onHi
     backdrop->setAlpha(0.5);
     layer->addChild(backdrop);
 
-    if (center) {
-        view->setPosition(s.surfaceWidth / 2 - view->width() / 2, s.surfaceHeight / 2 - view->height() / 2);
-    }
+    if (center) centre(*view, s.surfaceWidth, s.surfaceHeight);
     layer->addChild(view);
 
     Ref back = interfaceArt::create(interfaceArt::BACK_BUTTON);
@@ -76,6 +74,10 @@ void ModalManager::show(const Ref& view, bool center, std::function<void()> onHi
     layer->addChild(back);
 
     surface->addChild(layer);
+}
+
+void ModalManager::centre(runtime::DisplayNode& view, double surfaceWidth, double surfaceHeight) {
+    view.setPosition(surfaceWidth / 2 - view.width() / 2, surfaceHeight / 2 - view.height() / 2);
 }
 
 void ModalManager::hide() {

@@ -33,6 +33,8 @@ public:
     static void show(const Ref& view, bool center = true, std::function<void()> onHide = {});
     // Removes the topmost layer (its view is detached with it); nothing when none is shown.
     static void hide();
+    // Places the view's centre (its size as it is now) on the centre of a surface of that size.
+    static void centre(runtime::DisplayNode& view, double surfaceWidth, double surfaceHeight);
 
     // --- read-only accessors (scenario runner, tests) -----------------------
     static Ref surface();

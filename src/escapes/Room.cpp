@@ -39,6 +39,11 @@ Room::Room() {
     });
     addChild(_backButton);
 
+    _readyViews = std::make_shared<runtime::DisplayNode>();
+    _readyViews->setName("readyViews");
+    _readyViews->setVisible(false);
+    addChild(_readyViews);
+
     addEventListener(ADDED_TO_STAGE, [this](runtime::Event& e) {
         // The notification reaches every node of a subtree joining the stage;
         // only the room's own one matters here.
@@ -56,6 +61,16 @@ void Room::onAddedToStage() {
     addChild(_modalSurface);
     runtime::Stage* st = stage();
     ModalManager::init(_modalSurface, ROOM_WIDTH, ROOM_HEIGHT, st->stageWidth(), st->stageHeight());
+}
+
+void Room::keepReady(const Ref& view, bool center) {
+    if (!view || view->parent()) return;
+    if (center) ModalManager::centre(*view, ROOM_WIDTH, ROOM_HEIGHT);
+    _readyViews->addChild(view);
+}
+
+void Room::stopKeepingReady(const Ref& view) {
+    if (view && view->parent() == _readyViews.get()) _readyViews->removeChild(view.get());
 }
 
 void Room::addScene(const Ref& scene, const Ref& backScene) {

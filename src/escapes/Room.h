@@ -7,8 +7,8 @@
 //  - Create rooms with std::make_shared (CreateRoom does). A level sets its
 //    className to "RoomN".
 //  - Children, bottom to top: roomArea (scenes, clipped to 690 x 405), the
-//    inventory at x 690, the back button, and, once the room is on the stage,
-//    the modal surface. Whatever is added after the room went on the stage lies
+//    inventory at x 690, the back button, the hidden close-ups kept ready
+//    (keepReady), and, once the room is on the stage, the modal surface. Whatever is added after the room went on the stage lies
 //    above the modal surface and so above every zoom view.
 //  - Handlers wired in a level must not own the room: capture raw `this` (the
 //    room outlives everything in its subtree) or weak pointers. Sounds and
@@ -53,6 +53,14 @@ public:
     // button (mouse on, children's mouse off, hand cursor); other containers
     // become inert (both mouse flags off). Plain pictures are left alone.
     static void findAndEnableInteractive(const Ref& sceneOrView);
+    // A close-up one click away (a zoom view, an item's zoom) waits, hidden,
+    // at the place a modal layer will show it (centred as ModalManager::show
+    // centres, or at its own x and y), so that its rasters are made in the
+    // background before it opens. Showing it moves it to its layer. Nothing
+    // for a view that has a parent already.
+    void keepReady(const Ref& view, bool center);
+    // The view is no longer one click away (its item was used up).
+    void stopKeepingReady(const Ref& view);
     // Leaves the room: removed from its parent, then ROOM_FINISHED announced.
     // A room finishes once: later calls (a second exit click's sound ending,
     // say) do nothing, so the level flow never builds the next room twice.
@@ -69,6 +77,8 @@ public:
     const Ref& activeScene() const { return _activeScene; }
     // The room's own back button (gameInterface BackButton at scale 0.7).
     const Ref& backButton() const { return _backButton; }
+    // The hidden container of the close-ups kept ready (keepReady).
+    const Ref& readyViews() const { return _readyViews; }
     // The container of modal layers; null until the room is put on the stage.
     const Ref& modalSurface() const { return _modalSurface; }
     // The scene the back button leads to from `scene`, or null.
@@ -82,6 +92,7 @@ private:
     Ref _roomArea;
     std::shared_ptr<Inventory> _inventory;
     Ref _backButton;
+    Ref _readyViews;
     Ref _modalSurface;
     Ref _activeScene;
     bool _finished = false;

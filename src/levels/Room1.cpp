@@ -11,6 +11,7 @@ Room1::Room1() : LevelRoom(1) {
     _sceneLeftWall = asset("scenes/SceneLeftWall");
     _sceneBones = asset("scenes/SceneBones");
     _lockZoom = asset("scenes/SceneLockZoom");
+    keepReady(_lockZoom, false);
 
     _itemRock = asset("items/ItemRock");
     _itemBone = asset("items/ItemBone");

@@ -36,6 +36,7 @@ Room10::Room10() : LevelRoom(10) {
     _sceneLeftBottle = asset("scenes/SceneLeftBottle");
     _sceneBooks = asset("scenes/SceneBooks");
     _sceneChest = asset("scenes/SceneChest");
+    keepReady(_sceneChest, false);
 
     _itemMainBottle = asset("items/ItemMainBottle");
     _itemCandle = asset("items/ItemCandle");

@@ -16,6 +16,7 @@ Room5::Room5() : LevelRoom(5) {
     _sceneBed = asset("scenes/SceneBed");
     _sceneCornerBucket = asset("scenes/SceneCornerBucket");
     _sceneChest = asset("scenes/SceneChest");
+    keepReady(_sceneChest, true);
 
     _itemBucket = asset("items/ItemBucket");
     _itemBucketFill = asset("items/ItemBucketFill");

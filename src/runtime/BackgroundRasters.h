@@ -41,7 +41,7 @@ public:
     // Rasters being made for leaves still waiting for them.
     std::size_t running() const;
 
-    static constexpr std::size_t BUDGET_BYTES = 16u << 20;
+    static constexpr std::size_t BUDGET_BYTES = 24u << 20;
 
 private:
     struct Job;

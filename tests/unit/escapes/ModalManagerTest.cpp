@@ -1,6 +1,11 @@
 // The modal zoom layer: placement, stacking, hide versus the back button, and
 // what can be clicked while a view is up.
+#include <chrono>
+#include <thread>
+
 #include "EngineTestSupport.h"
+#include "runtime/RasterPool.h"
+#include "runtime/Renderer.h"
 
 using namespace enginetest;
 using escapes::ModalManager;
@@ -116,3 +121,38 @@ TEST_F(ModalManagerTest, WhileAViewIsUpOnlyItAndTheInventoryTakeClicks) {
 }
 
 }  // namespace
+
+// A close-up kept ready waits hidden where its layer will show it, so the
+// background rasters are made at that very place: opening it draws only the
+// layer's own backdrop and back button. An item's zoom is kept ready while
+// the item is held.
+TEST_F(ModalManagerTest, ACloseUpKeptReadyOpensWithItsRastersMade) {
+    runtime::Renderer renderer;
+    auto settle = [&] {
+        renderer.render(*stage, 800, 405);
+        for (int i = 0; i < 2000 && runtime::RasterPool::shared().backgroundPending() > 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        renderer.render(*stage, 800, 405);  // hands the finished rasters over
+    };
+    auto openedBuilds = [&](const Ref& view, bool center) {
+        settle();
+        ModalManager::show(view, center);
+        renderer.render(*stage, 800, 405);
+        int built = renderer.lastStats().rastersBuilt;
+        ModalManager::hide();
+        return built;
+    };
+    auto ready = box("ready", 40, 30, 300, 200);
+    room->keepReady(ready, true);
+    EXPECT_EQ(ready->parent(), room->readyViews().get());
+    EXPECT_DOUBLE_EQ(ready->x(), 195) << "centred as its layer centres it";
+    const int cold = openedBuilds(box("cold", 40, 30, 300, 200), true);
+    EXPECT_EQ(openedBuilds(ready, true), cold - 1) << "the view's picture was made in the background";
+
+    auto item = box("note", 0, 0, 40, 40);
+    auto zoom = box("noteZoom", 0, 0, 200, 150);
+    room->inventory().addItem(item, zoom);
+    EXPECT_EQ(zoom->parent(), room->readyViews().get());
+    room->inventory().removeItem(item);
+    EXPECT_EQ(zoom->parent(), nullptr) << "a used item's zoom is no longer one click away";
+}

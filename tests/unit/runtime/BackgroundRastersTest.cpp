@@ -230,12 +230,12 @@ TEST_F(BackgroundRastersTest, HiddenPartsStayWithinTheirMemoryBudget) {
     Renderer renderer;
     {
         Gate gate;  // the work is counted before the worker can finish any of it
-        renderer.render(r.stage, 5 * W, 5 * H);  // each picture's raster is 8 MB at this size
+        renderer.render(r.stage, 6 * W, 6 * H);  // each picture's raster is 11.5 MB at this size
         EXPECT_EQ(renderer.backgroundRasters(), 2u) << "the third would pass the budget";
         gate.release();
     }
     waitForPool();
-    renderer.render(r.stage, 5 * W, 5 * H);
+    renderer.render(r.stage, 6 * W, 6 * H);
     EXPECT_LE(rasterUse(*r.scenes[1]).bytes, BackgroundRasters::BUDGET_BYTES);
     EXPECT_EQ(rasterUse(*r.scenes[1]).rasters, 2u);
 }
