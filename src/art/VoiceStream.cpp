@@ -169,10 +169,13 @@ void VoiceStream::addCopy(Copy& copy, double* out, size_t count) const {
     case Wave::SAW:
     case Wave::TRIANGLE: {
         double phase = copy.phase;
+        // Without glide or vibrato the frequency is the same every sample: worked out once.
+        const bool steady = glide == 1 && !(v.vibratoSemitones > 0);
+        const double steadyF = freqAt(0), steadyDt = steadyF / rate;
         for (size_t i = begin; i < end; ++i) {
             double t = i / rate;
-            double f = freqAt(t);
-            double dt = f / rate;
+            double f = steady ? steadyF : freqAt(t);
+            double dt = steady ? steadyDt : f / rate;
             double s = 0;
             switch (v.wave) {
             case Wave::SINE:
