@@ -11,6 +11,7 @@
 
 #include "art/SoundRecipe.h"
 #include "art/SoundSynth.h"
+#include "art/VoiceStream.h"
 // Counts the heap of this whole test program (one file of it may include this).
 #include "../../support/CountedHeap.h"
 
@@ -126,6 +127,36 @@ TEST(SoundStreaming, EveryVoiceRendersAsAWholeSoundRenderDid) {
         auto floats = renderRecipe(recipe).samples;
         EXPECT_EQ(fnv1a(floats), c.hash) << c.name;
         EXPECT_EQ(renderPcm16(recipe), toPcm16(floats)) << c.name;
+    }
+}
+
+TEST(SoundStreaming, AVoiceInBlocksOfAnySizeIsTheVoiceInOne) {
+    const size_t n = 30000;
+    const double rate = 44100, dur = n / rate;
+    for (Wave wave : {Wave::SINE, Wave::SQUARE, Wave::SAW, Wave::TRIANGLE, Wave::NOISE, Wave::PINK, Wave::BROWN,
+                      Wave::CRACKLE, Wave::PLUCK}) {
+        Voice v;
+        v.wave = wave;
+        v.freqFrom = 220;
+        v.freqTo = 330;
+        v.partials = {{1, 1}, {3, 0.3}};
+        v.voices = 2;
+        v.spreadCents = 10;
+        v.tremoloHz = 4;
+        v.tremoloDepth = 0.3;
+        v.density = 300;
+        v.drive = 1.5;
+        v.filters = {{FilterKind::LOWPASS, 2000, 500, 0.9}};
+        std::vector<double> whole(n), inBlocks(n);
+        VoiceStream(v, n, rate, dur, SynthRng(5)).render(whole.data(), n);
+        VoiceStream blocks(v, n, rate, dur, SynthRng(5));
+        const size_t sizes[] = {1, 5, 17, 4099, 333};  // none a multiple of the control step
+        for (size_t at = 0, k = 0; at < n; ++k) {
+            size_t count = std::min(sizes[k % std::size(sizes)], blocks.left());
+            blocks.render(inBlocks.data() + at, count);
+            at += count;
+        }
+        EXPECT_EQ(whole, inBlocks) << "wave " << int(wave);
     }
 }
 
