@@ -4,6 +4,8 @@
 // (noise comes from seeded generators).
 // The result has exactly recipe.sampleCount samples, starts and ends at 0
 // (fades), has no DC offset and its peak is normalised to recipe.peakDb.
+// It is mixed a chunk at a time: the working memory is a chunk and the state
+// of the voices sounding in it, however long the sound.
 #include <atomic>
 #include <stdexcept>
 
@@ -27,11 +29,11 @@ struct RenderedSound {
     std::vector<float> samples;  // in -1..1
 };
 
-// With `cancel`, the render looks at it between layers and throws RenderCancelled once it is set.
+// With `cancel`, the render looks at it between chunks and voices and throws RenderCancelled once it is set.
 RenderedSound renderRecipe(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 // The same render as the game keeps it: toPcm16(renderRecipe(...).samples),
-// without holding the floats and the mix at once.
+// without holding the floats.
 std::vector<int16_t> renderPcm16(const SoundRecipe& recipe, const std::atomic<bool>* cancel = nullptr);
 
 // The samples as the game keeps them.

@@ -4,13 +4,9 @@
 // sound loaded into a library as the game keeps them: rendered in turn, on
 // the workers, and read from a warm sample cache.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,26 +17,9 @@
 #include "art/SoundLibrary.h"
 #include "art/SoundRecipe.h"
 #include "art/SoundSynth.h"
+#include "../../support/CountedHeap.h"
 
 namespace {
-
-std::atomic<long> g_heapNow{0};
-std::atomic<long> g_heapPeak{0};
-
-void* counted(void* p) {
-    if (!p) throw std::bad_alloc();
-    long now = g_heapNow.fetch_add(long(malloc_usable_size(p))) + long(malloc_usable_size(p));
-    long peak = g_heapPeak.load();
-    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-
-void uncounted(void* p) {
-    if (!p) return;
-    g_heapNow.fetch_sub(long(malloc_usable_size(p)));
-    std::free(p);
-}
 
 struct Recipe {
     std::string name;
@@ -69,14 +48,14 @@ void synthesise(benchmark::State& state, Pick pick) {
     auto recipes = shippedRecipes();
     long peakAbove = 0;
     for (auto _ : state) {
-        long before = g_heapNow.load();
-        g_heapPeak.store(before);
+        long before = counted_heap::inUse();
+        counted_heap::resetPeak();
         for (const auto& r : recipes) {
             if (!pick(r.name)) continue;
             auto pcm = art::renderRecipe(r.recipe);
             benchmark::DoNotOptimize(pcm.samples.data());
         }
-        peakAbove = std::max(peakAbove, g_heapPeak.load() - before);
+        peakAbove = std::max(peakAbove, counted_heap::peak() - before);
     }
     state.counters["peak_heap_MB"] = double(peakAbove) / 1e6;
 }
@@ -106,15 +85,15 @@ void keepAll(benchmark::State& state, Prepare prepare, LoadAll loadAll) {
     long peakAbove = 0, kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        long before = g_heapNow.load();
+        long before = counted_heap::inUse();
         auto lib = std::make_unique<art::SoundLibrary>(std::filesystem::path(GLIM_ASSET_DIR) / "art");
         prepare(*lib);
-        g_heapPeak.store(g_heapNow.load());
+        counted_heap::resetPeak();
         state.ResumeTiming();
         loadAll(*lib, names);
         state.PauseTiming();
-        peakAbove = std::max(peakAbove, g_heapPeak.load() - before);
-        kept = g_heapNow.load() - before;
+        peakAbove = std::max(peakAbove, counted_heap::peak() - before);
+        kept = counted_heap::inUse() - before;
         lib.reset();
         state.ResumeTiming();
     }
@@ -168,10 +147,3 @@ void BM_KeepAllSounds_FromSampleCache(benchmark::State& state) {
 BENCHMARK(BM_KeepAllSounds_FromSampleCache)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
-
-void* operator new(std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void* operator new[](std::size_t n) { return counted(std::malloc(n ? n : 1)); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, std::size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, std::size_t) noexcept { uncounted(p); }
