@@ -116,7 +116,7 @@ void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, std::o
         auto job = std::make_shared<Job>(n.weak_from_this(), *p, LeafContent::of(n));
         if (!job->raster.ok()) return;
         std::vector<RasterPool::Task> bands;
-        job->raster.addTasks(bands, bands);  // text as well: each worker has pango of its own
+        job->raster.addTasks(bands);
         job->bandsLeft = int(bands.size());
         std::weak_ptr<Job> weak = job;
         job->release = owner.owned([] {}, [weak] {

@@ -161,12 +161,6 @@ LeafContent LeafContent::of(const DisplayNode& n) {
     return c;
 }
 
-bool LeafContent::hasText() const {
-    if (field) return true;
-    return drawing && std::any_of(drawing->ops.begin(), drawing->ops.end(),
-                                  [](const DrawOp& op) { return op.kind == DrawOp::Kind::Text; });
-}
-
 void LeafContent::draw(cairo_t* cr) const {
     if (drawing) drawDrawing(cr, *drawing);
     else if (bitmap) drawBitmap(cr, *bitmap);

@@ -22,8 +22,6 @@ struct LeafContent {
     std::shared_ptr<const text::FieldText> field;
 
     static LeafContent of(const DisplayNode& n);
-    // A text field, or a drawing with text in it.
-    bool hasText() const;
     // Draws in cr's user space, on any thread.
     void draw(cairo_t* cr) const;
 };

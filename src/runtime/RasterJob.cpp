@@ -45,19 +45,15 @@ RasterJob::RasterJob(LeafContent content, const Matrix& placement, const IntRect
 
 bool RasterJob::ok() const { return _state->surface != nullptr; }
 
-void RasterJob::addTasks(std::vector<Task>& anyThread, std::vector<Task>& withText) const {
+void RasterJob::addTasks(std::vector<Task>& tasks) const {
     if (!ok()) return;
-    if (_state->content.hasText()) {
-        withText.push_back([s = _state] { s->drawRows(0, s->rect.h); });
-        return;
-    }
     // cairo's antialiasing of a path cut by a band's edge can differ by a level
     // or two from the uncut path, so the bands depend on the raster's size
     // alone: one thread or eight, the pixels are the same.
     const IntRect& r = _state->rect;
     int rows = r.area() < BAND_MIN_PIXELS ? r.h : BAND_ROWS;
     for (int y = 0; y < r.h; y += rows)
-        anyThread.push_back([s = _state, y, end = std::min(y + rows, r.h)] { s->drawRows(y, end); });
+        tasks.push_back([s = _state, y, end = std::min(y + rows, r.h)] { s->drawRows(y, end); });
 }
 
 RasterRef RasterJob::finish() {
@@ -71,7 +67,7 @@ RasterRef RasterJob::finish() {
 RasterRef RasterJob::buildNow(LeafContent content, const Matrix& placement, const IntRect& rect) {
     RasterJob job(std::move(content), placement, rect);
     std::vector<Task> tasks;
-    job.addTasks(tasks, tasks);
+    job.addTasks(tasks);
     for (auto& t : tasks) t();
     return job.finish();
 }

@@ -19,10 +19,9 @@ public:
     RasterJob(LeafContent content, const Matrix& placement, const IntRect& rect);
     // False when cairo could not make the surface (too large, no memory).
     bool ok() const;
-    // The tasks that draw the raster: one for `withText` when the content has
-    // text (a frame draws it on the game thread, whose fonts are ready), else
-    // for any thread, one per band of BAND_ROWS rows when the raster is big.
-    void addTasks(std::vector<Task>& anyThread, std::vector<Task>& withText) const;
+    // The tasks that draw the raster, for any thread: one per band of
+    // BAND_ROWS rows when the raster is big.
+    void addTasks(std::vector<Task>& tasks) const;
     // The finished raster, once every task has run (null if !ok()).
     RasterRef finish();
 

@@ -48,12 +48,11 @@ RasterPool::~RasterPool() {
     for (auto& t : _threads) t.join();
 }
 
-void RasterPool::runAll(std::vector<Task> tasks, const std::vector<Task>& callerFirst) {
+void RasterPool::runAll(std::vector<Task> tasks) {
     auto batch = std::make_shared<Batch>();
     batch->tasks = std::move(tasks);
-    // The caller takes a share of the batch unless it has work of its own first.
-    std::size_t helpers =
-        batch->tasks.empty() ? 0 : std::min(_threads.size(), batch->tasks.size() - (callerFirst.empty() ? 1 : 0));
+    // The caller takes a share of the batch.
+    std::size_t helpers = batch->tasks.empty() ? 0 : std::min(_threads.size(), batch->tasks.size() - 1);
     if (helpers > 0) {
         {
             std::lock_guard lock(_mutex);
@@ -61,7 +60,6 @@ void RasterPool::runAll(std::vector<Task> tasks, const std::vector<Task>& caller
         }
         _wake.notify_all();
     }
-    for (const Task& task : callerFirst) task();
     batch->drain();
     std::unique_lock lock(batch->doneMutex);
     batch->allDone.wait(lock, [&] { return batch->done == batch->tasks.size(); });

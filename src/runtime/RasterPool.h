@@ -28,8 +28,7 @@ public:
     RasterPool& operator=(const RasterPool&) = delete;
 
     int workers() const { return static_cast<int>(_threads.size()); }
-    // `callerFirst` runs on the calling thread only, while the workers start on `tasks`.
-    void runAll(std::vector<Task> tasks, const std::vector<Task>& callerFirst = {});
+    void runAll(std::vector<Task> tasks);
     void post(Task task);
     // Background tasks queued or running.
     std::size_t backgroundPending() const;

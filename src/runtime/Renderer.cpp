@@ -126,14 +126,13 @@ public:
         if (wanted.empty()) return;
         RasterPool& pool = RasterPool::shared();
         std::vector<RasterJob> jobs;
-        std::vector<RasterPool::Task> anyThread, gameThread;
+        std::vector<RasterPool::Task> tasks;
         jobs.reserve(wanted.size());
         for (const Wanted& w : wanted) {
             jobs.emplace_back(LeafContent::of(*w.node), w.placement, w.rect);
-            jobs.back().addTasks(anyThread, gameThread);
+            jobs.back().addTasks(tasks);
         }
-        // Text is drawn on this thread, whose fonts are ready, while the workers start on the rest.
-        pool.runAll(std::move(anyThread), gameThread);
+        pool.runAll(std::move(tasks));
         for (std::size_t i = 0; i < jobs.size(); ++i)
             if (RasterRef r = jobs[i].finish()) _prepared[wanted[i].node] = r;
     }
