@@ -26,6 +26,7 @@
 #include "platform/window/SdlWindow.h"
 #include "platform/window/WindowSettings.h"
 #include "publisher/GameIconManager.h"
+#include "runtime/RasterPool.h"
 #include "runtime/Stage.h"
 
 namespace app {
@@ -138,6 +139,7 @@ int runWindowGame(const RunOptions& options) {
         loopOptions.frameLog = options.frameLog;
         loopOptions.startedAt = startedAt;
         loopOptions.firstFramePresented = [&sounds] {
+            runtime::RasterPool::shared().readyText();
             sounds.holdWorkers(false);
             // After the music: what every screen plays, then each room's own, so
             // that a room finds its sounds ready (all of them keep to about 10 MB).

@@ -30,11 +30,7 @@ struct Batch {
 }  // namespace
 
 RasterPool::RasterPool(int workers) {
-    for (int i = 0; i < workers; ++i)
-        _threads.emplace_back([this] {
-            text::warmUp();
-            workLoop();
-        });
+    for (int i = 0; i < workers; ++i) _threads.emplace_back([this] { workLoop(); });
 }
 
 RasterPool::~RasterPool() {
@@ -65,6 +61,14 @@ void RasterPool::runAll(std::vector<Task> tasks) {
     batch->allDone.wait(lock, [&] { return batch->done == batch->tasks.size(); });
 }
 
+void RasterPool::readyText() {
+    {
+        std::lock_guard lock(_mutex);
+        _readyText = true;
+    }
+    _wake.notify_all();
+}
+
 void RasterPool::post(Task task) {
     {
         std::lock_guard lock(_mutex);
@@ -81,8 +85,17 @@ std::size_t RasterPool::backgroundPending() const {
 
 void RasterPool::workLoop() {
     std::unique_lock lock(_mutex);
+    bool textReady = false;
     for (;;) {
-        _wake.wait(lock, [&] { return _stopping || !_queue.empty(); });
+        if (_readyText && !textReady && _queue.empty() && !_stopping) {
+            // An idle moment readies this thread's pango, never ahead of work waiting.
+            lock.unlock();
+            text::warmUp();
+            textReady = true;
+            lock.lock();
+            continue;
+        }
+        _wake.wait(lock, [&] { return _stopping || !_queue.empty() || (_readyText && !textReady); });
         if (_stopping) return;
         // Helpers sit in front of every background task.
         bool background = _queue.size() <= _backgroundQueued;

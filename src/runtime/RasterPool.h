@@ -8,7 +8,9 @@
 //  - post() queues a background task; it runs on a worker some time later, or
 //    never if the pool is freed first (a task must own or share what it uses).
 //  - Tasks only draw into surfaces of their own: no display node. Text goes
-//    through the worker's own pango context, readied when the worker starts.
+//    through the worker's own pango context. readyText() has each worker
+//    ready it (and the art's fonts) when it is next idle: a window does, once
+//    its first frame is up; a one-off render does not wait for it.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,6 +32,7 @@ public:
     int workers() const { return static_cast<int>(_threads.size()); }
     void runAll(std::vector<Task> tasks);
     void post(Task task);
+    void readyText();
     // Background tasks queued or running.
     std::size_t backgroundPending() const;
 
@@ -45,6 +48,7 @@ private:
     std::deque<Task> _queue;  // batch helpers at the front, background tasks at the back
     std::size_t _backgroundQueued = 0, _backgroundRunning = 0;
     bool _stopping = false;
+    bool _readyText = false;
     std::vector<std::thread> _threads;
 };
 
