@@ -184,6 +184,9 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
             std::cerr << "glimwarden: " << error << "\n";
             return 1;
         }
+        // Scaled to the window from the first frame, as the game's root scales it
+        // once the scenario starts it: the first frames are not drawn twice.
+        game.stage().setScaleMode("showAll");
         platform::window::MainLoop loop(*window, game.stage(), game.timers(), game.mainThread(), game.application());
         auto replay = std::make_shared<Replay>(std::move(*commands), file, game);
         replay->start(game.stage(), [&](const ScenarioResult& r) {

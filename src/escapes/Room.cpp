@@ -16,6 +16,12 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 }  // namespace
 
 Room::Room() {
+    // First, so that the background rasters (within their budget) go to these before the other scenes.
+    _readyViews = std::make_shared<runtime::DisplayNode>();
+    _readyViews->setName("readyViews");
+    _readyViews->setVisible(false);
+    addChild(_readyViews);
+
     _roomArea = std::make_shared<runtime::DisplayNode>();
     _roomArea->setName("roomArea");
     _roomArea->setClipRect(runtime::Rect{0, 0, ROOM_WIDTH, ROOM_HEIGHT});
@@ -38,11 +44,6 @@ Room::Room() {
         if (Ref back = backSceneOf(_activeScene)) setActiveScene(back);
     });
     addChild(_backButton);
-
-    _readyViews = std::make_shared<runtime::DisplayNode>();
-    _readyViews->setName("readyViews");
-    _readyViews->setVisible(false);
-    addChild(_readyViews);
 
     addEventListener(ADDED_TO_STAGE, [this](runtime::Event& e) {
         // The notification reaches every node of a subtree joining the stage;

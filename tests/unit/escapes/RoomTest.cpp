@@ -16,11 +16,11 @@ class RoomTest : public EngineTest {};
 TEST_F(RoomTest, LayoutOfTheRoomsChildren) {
     auto room = putRoomOnStage();
     ASSERT_EQ(room->numChildren(), 5u);
-    EXPECT_EQ(room->childAt(0), room->roomArea());
-    EXPECT_EQ(room->childAt(1), room->inventoryNode());
-    EXPECT_EQ(room->childAt(2), room->backButton());
-    EXPECT_EQ(room->childAt(3), room->readyViews());
+    EXPECT_EQ(room->childAt(0), room->readyViews());
     EXPECT_FALSE(room->readyViews()->visible());
+    EXPECT_EQ(room->childAt(1), room->roomArea());
+    EXPECT_EQ(room->childAt(2), room->inventoryNode());
+    EXPECT_EQ(room->childAt(3), room->backButton());
     EXPECT_EQ(room->childAt(4), room->modalSurface());
     EXPECT_EQ(room->inventory().x(), 690);
     ASSERT_TRUE(room->roomArea()->clipRect());
