@@ -8,8 +8,9 @@
 //    className to "RoomN".
 //  - Children, bottom to top: the hidden close-ups kept ready (keepReady),
 //    roomArea (scenes, clipped to 690 x 405), the inventory at x 690, the back
-//    button, and, once the room is on the stage, the modal surface. Whatever is added after the room went on the stage lies
-//    above the modal surface and so above every zoom view.
+//    button, and, once the room is on the stage, the modal surface. Whatever
+//    is added after the room went on the stage lies above the modal surface
+//    and so above every zoom view.
 //  - Handlers wired in a level must not own the room: capture raw `this` (the
 //    room outlives everything in its subtree) or weak pointers. Sounds and
 //    timers are started on behalf of the room (the room is their owner), so

@@ -10,8 +10,9 @@ namespace runtime::text {
 
 namespace {
 
-// One pango context per thread (freed when the thread ends: the replay lays
-// out text on a thread of its own); pango_cairo_update_context points it at
+// One pango context per thread, made from that thread's own default font map
+// (the raster workers draw text, and the replay lays it out on a thread of its
+// own), freed when the thread ends; pango_cairo_update_context points it at
 // the cairo context about to be drawn into.
 PangoContext* sharedContext() {
     thread_local std::unique_ptr<PangoContext, decltype(&g_object_unref)> ctx([] {
