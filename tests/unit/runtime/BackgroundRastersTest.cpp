@@ -148,22 +148,28 @@ protected:
 
 }  // namespace
 
+// Also for a room that clips its scenes, whose pictures reach past the clip
+// and are rasterised only within it: the background makes the frame's rasters.
 TEST_F(BackgroundRastersTest, AHiddenSceneIsReadyWhenShown) {
-    Room r;
-    Renderer renderer;
-    {
-        Gate gate;  // the work is counted before the worker can finish any of it
+    for (bool clipped : {false, true}) {
+        SCOPED_TRACE(clipped ? "the room clips its scenes" : "no clip");
+        Room r;
+        if (clipped) r.room->setClipRect(Rect{10, 5, 300, 150});
+        Renderer renderer;
+        {
+            Gate gate;  // the work is counted before the worker can finish any of it
+            renderer.render(r.stage, W, H);
+            EXPECT_EQ(renderer.lastStats().rastersBuilt, 3);
+            EXPECT_EQ(renderer.backgroundRasters(), 3u) << "the other scene's three pictures";
+            gate.release();
+        }
+        waitForPool();
+        r.show(1);
         renderer.render(r.stage, W, H);
-        EXPECT_EQ(renderer.lastStats().rastersBuilt, 3);
-        EXPECT_EQ(renderer.backgroundRasters(), 3u) << "the other scene's three pictures";
-        gate.release();
+        EXPECT_EQ(renderer.lastStats().rastersBuilt, 0) << "every raster was made in the background";
+        EXPECT_EQ(renderer.lastStats().rastersReused, 3);
+        EXPECT_EQ(differsFromFresh(r.stage, renderer), 0);
     }
-    waitForPool();
-    r.show(1);
-    renderer.render(r.stage, W, H);
-    EXPECT_EQ(renderer.lastStats().rastersBuilt, 0) << "every raster was made in the background";
-    EXPECT_EQ(renderer.lastStats().rastersReused, 3);
-    EXPECT_EQ(differsFromFresh(r.stage, renderer), 0);
 }
 
 TEST_F(BackgroundRastersTest, ASceneShownBeforeItsRastersAreDoneIsDrawnByTheFrame) {
