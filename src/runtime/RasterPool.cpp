@@ -87,16 +87,16 @@ void RasterPool::workLoop() {
     std::unique_lock lock(_mutex);
     bool textReady = false;
     for (;;) {
-        if (_readyText && !textReady && _queue.empty() && !_stopping) {
-            // An idle moment readies this thread's pango, never ahead of work waiting.
+        _wake.wait(lock, [&] { return _stopping || !_queue.empty() || (_readyText && !textReady); });
+        if (_stopping) return;
+        if (_queue.empty()) {
+            // Idle and asked to: ready this thread's pango, never ahead of work waiting.
             lock.unlock();
             text::warmUp();
             textReady = true;
             lock.lock();
             continue;
         }
-        _wake.wait(lock, [&] { return _stopping || !_queue.empty() || (_readyText && !textReady); });
-        if (_stopping) return;
         // Helpers sit in front of every background task.
         bool background = _queue.size() <= _backgroundQueued;
         Task task = std::move(_queue.front());
