@@ -196,6 +196,7 @@ int runWindowScript(const std::string& file, const RunOptions& options) {
         });
         platform::window::MainLoop::Options loopOptions;
         loopOptions.frameLog = options.frameLog;  // frame times while a scenario plays
+        loopOptions.firstFramePresented = [] { runtime::RasterPool::shared().readyText(); };
         loopOptions.onKey = [&replay](int key) { return replayKey(key, replay.get()); };
         loop.run(loopOptions);
         if (!ended) replay->close();  // the window was closed first
