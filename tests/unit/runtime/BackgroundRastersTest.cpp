@@ -95,15 +95,23 @@ std::shared_ptr<DisplayNode> letteredScene() {
 }
 
 // Holds the pool's worker until opened, so background work queues behind it.
+// Going out of scope opens it and waits until the worker has left it.
 struct Gate {
     std::mutex m;
     std::condition_variable cv;
-    bool open = false;
+    bool open = false, passed = false;
     Gate() {
         RasterPool::shared().post([this] {
             std::unique_lock lock(m);
             cv.wait(lock, [this] { return open; });
+            passed = true;
+            cv.notify_all();
         });
+    }
+    ~Gate() {
+        release();
+        std::unique_lock lock(m);
+        cv.wait(lock, [this] { return passed; });
     }
     void release() {
         {
