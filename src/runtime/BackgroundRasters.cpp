@@ -76,17 +76,9 @@ void BackgroundRasters::update(DisplayNode& root, const Matrix& device, const In
     _jobs = std::move(keep);
 }
 
-namespace {
-std::optional<IntRect> clippedBy(const DisplayNode& n, const Matrix& device, std::optional<IntRect> bound) {
-    if (!n.clipRect()) return bound;
-    IntRect c = IntRect::around(device.mapRect(*n.clipRect()));
-    return bound ? bound->intersected(c) : c;
-}
-}  // namespace
-
 void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, std::optional<IntRect> bound, Jobs& keep,
                                   RasterPool& pool) {
-    bound = clippedBy(n, device, bound);
+    bound = clippedBound(n, device, bound);
     for (const auto& c : n.children()) {
         Matrix m = device * c->localMatrix();
         if (c->visible()) walkShown(*c, m, bound, keep, pool);
@@ -97,7 +89,7 @@ void BackgroundRasters::walkShown(DisplayNode& n, const Matrix& device, std::opt
 void BackgroundRasters::visitHidden(DisplayNode& n, const Matrix& device, std::optional<IntRect> bound,
                                     DisplayNode& owner, Jobs& keep, RasterPool& pool) {
     if (n.alpha() <= 0) return;
-    bound = clippedBy(n, device, bound);
+    bound = clippedBound(n, device, bound);
     if (!n.isContainer()) {
         auto p = placeLeaf(n, device, _screen, bound);
         if (!p) return;

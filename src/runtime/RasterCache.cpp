@@ -121,6 +121,12 @@ std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, c
                      shape ? shape->drawing() : nullptr};
 }
 
+std::optional<IntRect> clippedBound(const DisplayNode& n, const Matrix& device, const std::optional<IntRect>& bound) {
+    if (!n.clipRect()) return bound;
+    IntRect c = IntRect::around(device.mapRect(*n.clipRect()));
+    return bound ? bound->intersected(c) : c;
+}
+
 namespace {
 // Calls fn on the LeafCache of every leaf in the subtree that has one.
 template <typename Fn>

@@ -130,6 +130,8 @@ struct LeafPlace {
 // very place: the window is part of the key.
 std::optional<LeafPlace> placeLeaf(const DisplayNode& n, const Matrix& device, const IntRect& clip,
                                    const std::optional<IntRect>& bound = std::nullopt);
+// The bound for n's content: `bound` cut by n's own clip rectangle, if it has one.
+std::optional<IntRect> clippedBound(const DisplayNode& n, const Matrix& device, const std::optional<IntRect>& bound);
 
 // Forgets the cached rasters of every leaf in the subtree.
 void dropRasters(const DisplayNode& root);

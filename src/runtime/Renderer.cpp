@@ -224,9 +224,8 @@ private:
         if (look.alpha <= 0) return;
         if (look.ownSurface) clip = subtreeExtent(n, device).intersected(clip);
         if (n.clipRect()) {
-            IntRect c = IntRect::around(device.mapRect(*n.clipRect()));
-            clip = clip.intersected(c);
-            bound = bound ? bound->intersected(c) : c;
+            bound = clippedBound(n, device, bound);
+            clip = clip.intersected(*bound);  // clip lies within the old bound already
         }
         if (clip.empty()) return;
         if (!n.isContainer()) {
@@ -247,9 +246,8 @@ private:
         Target inner = t;
         const auto& clip = n.clipRect();
         if (clip) {
-            IntRect c = IntRect::around(device.mapRect(*clip));
-            inner.clip = t.clip.intersected(c);
-            inner.bound = t.bound ? t.bound->intersected(c) : c;
+            inner.bound = clippedBound(n, device, t.bound);
+            inner.clip = t.clip.intersected(*inner.bound);  // t.clip lies within t.bound already
             if (inner.clip.empty()) return;
             cairo_save(t.cr);
             setCairoMatrix(t.cr, device);
